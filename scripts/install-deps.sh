@@ -1,0 +1,23 @@
+#!/bin/bash
+# Installs the Debian packages the suite builds and tests with, only those that are missing.
+set -euo pipefail
+PACKAGES=(
+  # build
+  cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
+  libzint-dev libcairo2-dev libcups2-dev
+  # fonts: metric-compatible Arial, Times New Roman, Courier New; AFMs of the core fonts
+  fonts-liberation2 fonts-urw-base35 fontconfig
+  # test oracles and the fuzzer's compiler
+  poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,8 @@
+#!/bin/bash
+# Installs what is missing, builds, and runs every test.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/build.sh"
+BUILD="${TALVERN_BUILD_DIR:-$ROOT/build}"
+ctest --test-dir "$BUILD" --output-on-failure -j2 --timeout 300
