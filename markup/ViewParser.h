@@ -1,0 +1,276 @@
+// TViewParser: the report markup engine.
+//
+// Contract:
+// - The host creates the engine with the print object it will drive (the engine owns it),
+//   sets the configuration items and hooks, starts the print job, calls ProcessReport,
+//   and ends the job. For a second run: Reset, CloseJob/StartJob on the print object,
+//   ProcessReport again.
+// - The engine never stops a report for bad content and never shows a message: unknown
+//   tags are text, malformed values read as 0 or their default, missing pictures and
+//   included files are skipped. Messages of the print object reach its OnMessage.
+// - After a run the exporters read the stored state (ReportLines, columns, header lines,
+//   stored objects, variables) and re-tokenize lines through TokenizeTag/NextToken.
+// - Lengths handed to the print object are inches; the print object's unit stays mtInches.
+//
+// The tag handlers are spread over files by tag family: ViewParser.cpp (reader, driver,
+// dispatch, page events), PageTags.cpp, SetTag.cpp, Variables.cpp, ColumnTags.cpp,
+// DrawingTags.cpp, BlockTags.cpp, DeliveryTags.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "markup/StoredObjects.h"
+#include "markup/Tokenizer.h"
+#include "print/PrintObject.h"
+
+namespace talvern {
+
+class BarcodeRenderer;
+
+/// Called after every report line with the percentage done.
+using TNotifyLinea = std::function<void(int Porcent)>;
+/// Receives each raw report line and returns the line to interpret.
+using TEscLinea = std::function<std::string(const std::string& Linea)>;
+
+class TViewParser {
+ public:
+  /// Creates the engine around the print object it drives and owns; wires the page events.
+  explicit TViewParser(std::unique_ptr<PrintObject> printObject);
+  ~TViewParser();
+  TViewParser(const TViewParser&) = delete;
+  TViewParser& operator=(const TViewParser&) = delete;
+
+  // ----- configuration (set by the host) ----------------------------------------------
+  std::string ReportFile;
+  std::string ProgramDir;  // without trailing separator
+  std::string SearchDir;   // with trailing separator, may be empty
+  bool LogEnabled = false;
+  std::string LogFile;
+  bool AutoDelete = false;  // may be changed by the report (SET AUTODELETE)
+  bool ShowRules = false;
+  TNotifyLinea OnProcesaLinea;
+  TEscLinea OnEscLinea;
+
+  // ----- running a report -------------------------------------------------------------
+  /// Loads ReportFile and interprets it; a missing file is logged and leaves an empty job.
+  void ProcessReport();
+  /// Returns the engine to its state after creation, keeping the configuration.
+  void Reset();
+  /// Interprets one report line.
+  void ProcessLine(const std::string& line);
+  PrintObject& PrintObj() { return *printObject_; }
+
+  // ----- results read by the host -----------------------------------------------------
+  std::string ReportTitle;
+  std::string ExportSeparator;
+  DeliveryRecord Delivery;
+
+  // ----- tokenizer and attribute cursor (also used by the exporters) ------------------
+  void TokenizeTag(std::string_view text);
+  std::string NextToken();
+  std::string CurrentToken() const;
+  const TagTokens& Tags() const { return tags_; }
+
+  // ----- text -------------------------------------------------------------------------
+  std::string ExpandText(const std::string& text);
+  std::string ConvertOemChars(const std::string& text) const;
+
+  // ----- variables --------------------------------------------------------------------
+  int FindVariable(const std::string& name) const;
+  void SetVariable(const std::string& name, const std::string& value);
+  std::string GetVariable(const std::string& name) const;
+  /// Name and value of the entry at index; two empty texts beyond the end.
+  std::pair<std::string, std::string> VariableAt(int index) const;
+  void AddToVariable(const std::string& name, const std::string& text);
+
+  // ----- accessors for the exporters --------------------------------------------------
+  /// Copies column Index when Index <= LastColumn; leaves the record unchanged otherwise.
+  void GetColumn(int index, TType_Cols& column) const;
+  int LastColumn() const { return LastColumn_; }
+  void GetHeaderLine(int index, TType_Dat_Header& line) const;
+  int HeaderLineCount() const { return HeaderLineCount_; }
+  void GetHeaderColors(std::string& bgColor, int& border) const;
+  int ColumnColorCount() const { return ColumnColorCount_; }
+  void GetColumnColor(int index, Color& background, Color& text) const;
+  const PrintFont& ColumnTitleFont() const { return ColumnTitleFont_; }
+  int FindBand(const std::string& name) const;
+  double TextMargin() const;
+  double ObjectMargin() const;
+  const NumberSeparators& Separators() const { return Separators_; }
+
+  // ----- state, public for the exporters and the tests --------------------------------
+  std::vector<std::string> ReportLines;
+
+  // Modes.
+  bool InHeader = false, InFooter = false, InDetail = false, InGroup = false;
+  bool InBand = false, InEvent = false, InMemo = false;
+  bool CenterMode = false, RightMode = false, TextWritten = false;
+
+  // Settings with their reset values.
+  bool AutoLine = true, MarginTxt = true, MarginObj = true, AutoSkip = true;
+  bool OemChars = false, OemExp = false;
+  ReportUnits Units = ReportUnits::Inches;
+  int PageNumberOffset = 0;
+  double NextTextWidth = 0;
+  int NextTextAlign = 0;
+  NumberSeparators Separators_;
+
+  // Fonts.
+  PrintFont CurrentFont;
+  PrintFont ColumnTitleFont_;
+
+  // Page settings.
+  std::string PaperName = "LETTER";
+  std::string OrientationName = "PORTRAIT";
+  double PageWidth = -1, PageHeight = -1, CustomWidth = -1, CustomHeight = -1;
+  double MarginLeft = 0.5, MarginRight = 0.5, MarginTop = 0.5, MarginBottom = 0.5;
+  double DetailTopGap = 0, DetailBottomGap = 0;
+
+  // Header and footer.
+  std::array<TType_Dat_Header, 21> HeaderLines{};  // 1-based
+  int HeaderLineCount_ = 0;
+  float HeaderHeight = 0;
+  int HeaderBorder = 0;
+  std::string HeaderBgColor, HeaderColor;
+  bool HeaderRounded = false;
+  float HeaderMinHeight = 0;
+  std::array<TType_Dat_Header, 21> FooterLines{};  // 1-based
+  int FooterLineCount = 0;
+  float FooterHeight = 0;
+  int FooterBorder = 0;
+  std::string FooterBgColor, FooterColor;
+  bool FooterRounded = false;
+  float FooterMinHeight = 0;
+
+  // Columns.
+  std::array<TType_Cols, 61> Columns{};  // 1-based
+  int LastColumn_ = 0;
+  int ColumnTitlesActive = 0;
+  double ColumnBlockHeight = 0;
+  double ColumnTitleY = 0;
+  int ColumnDefLine = 0;
+  int CurrentColumn = 0;
+  int RowMaxLine = 0;
+  double RowTop = 0, RowHeight = 0;
+  struct ColorPair {
+    Color background = 0;
+    Color text = 0;
+  };
+  std::array<ColorPair, 6> ColumnColors{};  // 1-based, at most 5 pairs
+  int ColumnColorCount_ = 0;
+  int ColumnColorIndex = 0;
+  double ColumnTop = 0, ColumnWrapLeft = 0;
+
+  // Stored objects.
+  TType_Draw CurrentShape;
+  std::vector<TType_Draw> Drawings;
+  std::vector<TType_Image> Images;
+  std::vector<TType_BarCode> Barcodes;
+  std::vector<PrintItem> PrintItems;
+  std::vector<TType_Band> Bands;
+  std::vector<TEvent_AfterNewPage> Events;
+  std::vector<std::string> Variables;  // "NAME=value"
+
+  // Group, event and memo state.
+  std::vector<std::string> GroupLines;
+  double GroupHeight = 0;
+  bool GroupFixedHeight = false;
+  bool GroupOnNewPage = true;
+  std::string CurrentEventName;
+  int CurrentMemo = -1;  // index in PrintItems of the open memo
+
+  // Chart legend positions, cleared by Reset (the chart tag itself draws nothing yet).
+  double TopLegend = 0, LeftLegend = 0;
+
+ private:
+  friend struct TagDispatch;
+
+  // Reader and driver (ViewParser.cpp).
+  void Procesa_Archivo();
+  void Carga_Defaults();
+  void PrescanLine(const std::string& line);
+  void WriteTextSegment(std::string& rest);
+  void DispatchTag();
+  void IncludeTag();
+  void WriteLog(const std::string& message);
+  void ParserBeforeNewPage();
+  void ParserAfterNewPage();
+  void AfterPageStarted();
+  void DrawPageObjects();
+  void DrawRules();
+  bool IsKnownTag(const std::string& name) const;
+  int includeDepth_ = 0;
+
+  // Page, margin, font and style tags (PageTags.cpp).
+  void ReadPageAttributes();
+  void ReadMarginAttributes();
+  void ApplyPage();
+  void HeaderTag(bool footer);
+  void AddHeaderLine(const std::string& text, bool advance);
+  void AddFooterLine(const std::string& text, bool advance);
+  void EndHeader();
+  void EndFooter();
+  void ResetDetailArea();
+  void FontTag();
+  void StyleTag(const std::string& name);
+  void BrTag();
+  void CheckTag();
+  void DetailTag();
+
+  // Report options (SetTag.cpp).
+  void SetTag();
+
+  // Variables (Variables.cpp).
+  void VarTag();
+  void InitializeTag();
+
+  // Columns (ColumnTags.cpp).
+  void DefineColumns();
+  void PrintColumnTitles();
+  void PlaceColumn(int n);
+  void ColumnStep(std::string& rest);
+  void WriteColumnText(int n, std::string& rest);
+
+  // Drawing, pictures and barcodes (DrawingTags.cpp).
+  void DrawTag();
+  void ImgTag();
+  void BarcodeTag();
+  void DrawShape();
+  void DrawImage(TType_Image& image);
+  void DrawBarcode(const TType_BarCode& barcode);
+  std::unique_ptr<BarcodeRenderer> barcode_;
+
+  // Print items, memos, bands, groups and events (BlockTags.cpp).
+  void PrintTag();
+  void MemoTag();
+  void CloseMemo();
+  void BandTag();
+  void GroupTag();
+  void EndGroup();
+  void MeasureGroupLine(const std::string& line);
+  void EventTag();
+  void ClearTag();
+  void DrawPrintItem(const TInst_Print& item);
+  void DrawMemo(const TInst_MEMO& memo);
+  void PrintBand(int index);
+  void RunEvents(const std::string& name);
+  double ItemTop(const std::string& top, int placement);
+
+  // Title, delivery and watermark tags (DeliveryTags.cpp).
+  void ReportTag();
+  void EmailTag();
+  void WebReportsTag();
+  void WatermarkTag();
+
+  std::unique_ptr<PrintObject> printObject_;
+  TagTokens tags_;
+  int TokenCursor = 0;
+};
+
+}  // namespace talvern
