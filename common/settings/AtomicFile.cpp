@@ -1,0 +1,114 @@
+#include "common/settings/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/settings/SettingsFileError.h"
+
+namespace talvern {
+namespace {
+
+std::string Failure(std::string_view what, const std::filesystem::path& path, int error) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+// Closes the descriptor on every path out of a function.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now so that a failing close (delayed write error) can be reported.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Opens a temporary file of its own beside the target; O_EXCL makes a clash with another
+// writer's temporary file impossible, the counter moves past leftovers of a crash.
+std::pair<int, std::filesystem::path> CreateTemporaryBeside(const std::filesystem::path& path) {
+  for (int attempt = 0;; ++attempt) {
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return {fd, temp};
+    if (errno != EEXIST || attempt >= 1000) {
+      throw SettingsFileError(Failure("Cannot write settings file", path, errno));
+    }
+  }
+}
+
+void SyncDirectoryOf(const std::filesystem::path& path) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // the rename is done; a missing directory sync only weakens durability
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw SettingsFileError(Failure("Cannot read settings file", path, errno));
+  }
+  std::string content;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw SettingsFileError(Failure("Cannot read settings file", path, errno));
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  return content;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  auto [rawFd, temp] = CreateTemporaryBeside(path);
+  Descriptor fd(rawFd);
+  auto fail = [&](int error) {
+    ::unlink(temp.c_str());
+    throw SettingsFileError(Failure("Cannot write settings file", path, error));
+  };
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+    fail(errno);
+  }
+  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) fail(errno);
+  if (fd.Close() != 0) fail(errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno);
+  SyncDirectoryOf(path);
+}
+
+}  // namespace talvern

@@ -1,0 +1,93 @@
+#include "common/settings/UserRegistry.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <system_error>
+
+#include "common/settings/IniFile.h"
+#include "common/settings/SettingsFileError.h"
+
+namespace talvern {
+namespace {
+
+std::string_view KeySection(std::string_view key) {
+  while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
+  while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
+  return key;
+}
+
+// Read-modify-write of the whole file, so that values written meanwhile by another
+// program of the suite are kept.
+void Update(const std::filesystem::path& file, const std::function<void(IniFile&)>& change) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) {
+    throw SettingsFileError("Cannot create the directory of " + file.string() + ": " +
+                            error.message());
+  }
+  IniFile ini(file);
+  change(ini);
+  ini.Save();
+}
+
+}  // namespace
+
+std::filesystem::path UserConfigHome() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+    return xdg;
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    return std::filesystem::path(home) / ".config";
+  }
+  if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+    return std::filesystem::path(user->pw_dir) / ".config";
+  }
+  throw SettingsFileError("Cannot find the user's configuration directory: "
+                          "neither XDG_CONFIG_HOME nor HOME is set");
+}
+
+UserRegistry::UserRegistry() : file_(UserConfigHome() / "talvern" / "registry.ini") {}
+
+UserRegistry::UserRegistry(std::filesystem::path file) : file_(std::move(file)) {}
+
+bool UserRegistry::ValueExists(std::string_view key, std::string_view name) const {
+  return IniFile(file_).ValueExists(KeySection(key), name);
+}
+
+std::string UserRegistry::ReadString(std::string_view key, std::string_view name,
+                                     std::string_view def) const {
+  return IniFile(file_).ReadString(KeySection(key), name, def);
+}
+
+int UserRegistry::ReadInteger(std::string_view key, std::string_view name, int def) const {
+  return IniFile(file_).ReadInteger(KeySection(key), name, def);
+}
+
+bool UserRegistry::ReadBool(std::string_view key, std::string_view name, bool def) const {
+  return IniFile(file_).ReadBool(KeySection(key), name, def);
+}
+
+void UserRegistry::WriteString(std::string_view key, std::string_view name,
+                               std::string_view value) {
+  Update(file_, [&](IniFile& ini) { ini.WriteString(KeySection(key), name, value); });
+}
+
+void UserRegistry::WriteInteger(std::string_view key, std::string_view name, int value) {
+  Update(file_, [&](IniFile& ini) { ini.WriteInteger(KeySection(key), name, value); });
+}
+
+void UserRegistry::WriteBool(std::string_view key, std::string_view name, bool value) {
+  Update(file_, [&](IniFile& ini) { ini.WriteBool(KeySection(key), name, value); });
+}
+
+void UserRegistry::DeleteValue(std::string_view key, std::string_view name) {
+  IniFile ini(file_);
+  if (!ini.ValueExists(KeySection(key), name)) return;
+  ini.DeleteKey(KeySection(key), name);
+  ini.Save();
+}
+
+}  // namespace talvern
