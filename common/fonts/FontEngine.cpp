@@ -1,0 +1,86 @@
+#include "common/fonts/FontEngine.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include "common/fonts/FontMatcher.h"
+#include "common/fonts/FreeTypeFace.h"
+
+namespace talvern {
+
+namespace {
+
+struct LibraryCloser {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+
+FT_Library NewLibrary() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType: cannot initialise the library");
+  return library;
+}
+
+// Face names match without regard to ASCII case, as Windows font names do.
+std::string FoldCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+struct FontEngine::Impl {
+  std::unique_ptr<FT_LibraryRec_, LibraryCloser> library{NewLibrary()};
+  fonts::FontMatcher matcher;
+  // Faces by file and index: several keys (say "Arial" and "Helvetica") may share one.
+  std::map<std::pair<std::string, int>, std::unique_ptr<fonts::FreeTypeFace>> faces;
+  std::map<std::tuple<std::string, bool, bool>, const FontFace*> byKey;
+
+  const FontFace& Load(const fonts::FontLocation& location) {
+    auto id = std::pair{location.path, location.index};
+    auto it = faces.find(id);
+    if (it == faces.end())
+      it = faces.emplace(id, fonts::FreeTypeFace::Open(library.get(), location.path, location.index)).first;
+    return *it->second;
+  }
+};
+
+FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
+
+FontEngine::~FontEngine() = default;
+
+const FontFace& FontEngine::Resolve(const FontKey& key) {
+  auto id = std::tuple{FoldCase(key.face), key.bold, key.italic};
+  if (auto it = impl_->byKey.find(id); it != impl_->byKey.end()) return *it->second;
+
+  // The named face first; when its file cannot be read, fontconfig's default face in
+  // the same style, as a missing font is no reason to stop a report.
+  const FontKey fallback{"", key.bold, key.italic};
+  std::string failures;
+  for (const FontKey* attempt : {&key, &fallback}) {
+    std::optional<fonts::FontLocation> location = impl_->matcher.Match(*attempt);
+    if (!location) continue;
+    try {
+      const FontFace& face = impl_->Load(*location);
+      impl_->byKey.emplace(id, &face);
+      return face;
+    } catch (const fonts::FontFileError& error) {
+      failures += failures.empty() ? "" : "; ";
+      failures += error.what();
+    }
+  }
+  throw std::runtime_error("no usable font for \"" + key.face + "\"" +
+                           (failures.empty() ? ": fontconfig lists no font files" : ": " + failures));
+}
+
+FontEngine& FontEngine::Shared() {
+  static FontEngine engine;
+  return engine;
+}
+
+}  // namespace talvern
