@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -58,24 +59,33 @@ const FontFace& FontEngine::Resolve(const FontKey& key) {
   auto id = std::tuple{FoldCase(key.face), key.bold, key.italic};
   if (auto it = impl_->byKey.find(id); it != impl_->byKey.end()) return *it->second;
 
-  // The named face first; when its file cannot be read, fontconfig's default face in
-  // the same style, as a missing font is no reason to stop a report.
-  const FontKey fallback{"", key.bold, key.italic};
-  std::string failures;
-  for (const FontKey* attempt : {&key, &fallback}) {
-    std::optional<fonts::FontLocation> location = impl_->matcher.Match(*attempt);
-    if (!location) continue;
+  std::set<std::pair<std::string, int>> failed;
+  std::string firstFailure;
+  auto tryLoad = [&](const fonts::FontLocation& location) -> const FontFace* {
+    if (!failed.insert({location.path, location.index}).second) return nullptr;
     try {
-      const FontFace& face = impl_->Load(*location);
-      impl_->byKey.emplace(id, &face);
-      return face;
+      return &impl_->Load(location);
     } catch (const fonts::FontFileError& error) {
-      failures += failures.empty() ? "" : "; ";
-      failures += error.what();
+      if (firstFailure.empty()) firstFailure = error.what();
+      return nullptr;
     }
+  };
+
+  // The named face first. A missing or damaged font file is no reason to stop a report:
+  // then the faces fontconfig prefers by default for the same style, best first.
+  const FontFace* face = nullptr;
+  if (auto best = impl_->matcher.Match(key)) face = tryLoad(*best);
+  if (!face) {
+    for (const fonts::FontLocation& location : impl_->matcher.Candidates({"", key.bold, key.italic}))
+      if ((face = tryLoad(location))) break;
   }
-  throw std::runtime_error("no usable font for \"" + key.face + "\"" +
-                           (failures.empty() ? ": fontconfig lists no font files" : ": " + failures));
+  if (!face) {
+    if (failed.empty()) throw std::runtime_error("no usable font for \"" + key.face + "\": fontconfig lists no font files");
+    throw std::runtime_error("no usable font for \"" + key.face + "\": " + firstFailure + " (" +
+                             std::to_string(failed.size()) + " font files tried)");
+  }
+  impl_->byKey.emplace(id, face);
+  return *face;
 }
 
 FontEngine& FontEngine::Shared() {

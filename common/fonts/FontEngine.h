@@ -27,7 +27,8 @@ struct FontKey {
   bool operator==(const FontKey&) const = default;
 };
 
-/// A kerning pair between two Windows-1252 codes, in 1/1000 em.
+/// A kerning pair between two Windows-1252 codes, in 1/1000 em, signed as the font's
+/// kern table is: a negative amount brings the two characters closer.
 struct KerningPair {
   std::uint8_t first = 0;
   std::uint8_t second = 0;
@@ -50,6 +51,8 @@ struct PdfFontDescriptor {
 
 /// One face at one pixel size (pixel size = em height in device pixels), with the
 /// Windows text-metric meanings: Height is ascent plus descent (the cell height).
+/// Every value is the unhinted font-unit value scaled and rounded to whole pixels, so
+/// the same report measures alike on every machine.
 struct SizedFont {
   double pixelSize = 0;
   int ascent = 0;

@@ -8,11 +8,6 @@ namespace talvern::fonts {
 
 namespace {
 
-struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
-
 // fontconfig compares family names as UTF-8; report text is Windows-1252.
 std::string Utf8OfWin1252(const std::string& text) {
   std::string out;
@@ -33,32 +28,54 @@ std::string Utf8OfWin1252(const std::string& text) {
   return out;
 }
 
+std::optional<FontLocation> LocationOf(const FcPattern* font) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+  int index = 0;
+  if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  return FontLocation{reinterpret_cast<const char*>(file), index};
+}
+
 }  // namespace
 
 FontMatcher::FontMatcher() : config_(FcInitLoadConfigAndFonts()) {
   if (!config_) throw std::runtime_error("fontconfig: cannot load the font configuration");
 }
 
-std::optional<FontLocation> FontMatcher::Match(const FontKey& key) const {
+FontMatcher::PatternPtr FontMatcher::PatternOf(const FontKey& key) const {
   PatternPtr pattern(FcPatternCreate());
-  if (!pattern) return std::nullopt;
+  if (!pattern) return nullptr;
   if (!key.face.empty()) {
     std::string family = Utf8OfWin1252(key.face);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   }
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, key.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, key.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  if (!FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern)) return std::nullopt;
+  if (!FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern)) return nullptr;
   FcDefaultSubstitute(pattern.get());
+  return pattern;
+}
 
+std::optional<FontLocation> FontMatcher::Match(const FontKey& key) const {
+  PatternPtr pattern = PatternOf(key);
+  if (!pattern) return std::nullopt;
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(config_.get(), pattern.get(), &result));
   if (!match) return std::nullopt;
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
-  int index = 0;
-  if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-  return FontLocation{reinterpret_cast<const char*>(file), index};
+  return LocationOf(match.get());
+}
+
+std::vector<FontLocation> FontMatcher::Candidates(const FontKey& key) const {
+  std::vector<FontLocation> locations;
+  PatternPtr pattern = PatternOf(key);
+  if (!pattern) return locations;
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+      FcFontSort(config_.get(), pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+  if (!fonts) return locations;
+  for (int i = 0; i < fonts->nfont; ++i)
+    if (auto location = LocationOf(fonts->fonts[i])) locations.push_back(std::move(*location));
+  return locations;
 }
 
 }  // namespace talvern::fonts

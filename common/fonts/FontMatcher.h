@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/fonts/FontEngine.h"
 
@@ -33,10 +34,22 @@ class FontMatcher {
   /// Windows-1252 bytes, as reports write it.
   std::optional<FontLocation> Match(const FontKey& key) const;
 
+  /// Every installed face in fontconfig's order of preference for the key, best first;
+  /// for when the best match turns out to be unreadable.
+  std::vector<FontLocation> Candidates(const FontKey& key) const;
+
  private:
   struct ConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
   };
+  struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+  };
+  using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+  /// The key as a fontconfig pattern with the configuration's substitutions applied.
+  PatternPtr PatternOf(const FontKey& key) const;
+
   std::unique_ptr<FcConfig, ConfigDeleter> config_;
 };
 
