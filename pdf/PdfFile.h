@@ -1,0 +1,97 @@
+// A PDF 1.4 document written page by page.
+//
+// Contract:
+// - BeginDoc starts a document (discarding any unfinished one) and begins page 1; NewPage
+//   completes a page and begins the next; EndDoc completes the last page and the file.
+//   Drawing goes through Canvas() between BeginDoc and EndDoc.
+// - Output goes to Filename (when not blank) and to the destination stream (when set).
+//   The file is written as "<Filename>.tmp" from BeginDoc on and renamed to Filename by
+//   EndDoc, so a failed or abandoned run never leaves a partial file under the final name.
+// - Memory does not grow with the page count: a page's content is written as soon as the
+//   page is completed; only pictures and TrueType fonts are held until EndDoc, where their
+//   objects belong.
+// - Errors are PdfError with the user's message.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pdf/Deflate.h"
+#include "pdf/PdfCanvas.h"
+#include "pdf/PdfImages.h"
+#include "pdf/PdfOutput.h"
+
+namespace talvern {
+
+/// A PDF document and its writer.
+class TRpPDFFile {
+ public:
+  TRpPDFFile();
+  ~TRpPDFFile();
+  TRpPDFFile(const TRpPDFFile&) = delete;
+  TRpPDFFile& operator=(const TRpPDFFile&) = delete;
+
+  bool Compressed = true;    ///< deflate page contents, font files and bitmap pictures
+  std::string Filename;      ///< file written; blank: no file
+  std::string DocTitle;      ///< information dictionary: Title
+  std::string DocAuthor;     ///< information dictionary: Author
+  std::string DocCreator;    ///< information dictionary: Creator
+  std::string DocKeywords;   ///< information dictionary: Keywords
+  std::string DocSubject;    ///< information dictionary: Subject
+  std::string DocProducer;   ///< information dictionary: Producer
+  int PageWidth = 12048;     ///< width of the first page, device units
+  int PageHeight = 17039;    ///< height of the first page, device units
+  int Resolution = 1440;     ///< device units per inch (the canvas uses it too)
+
+  /// Also writes the document to stream (nullptr: none); takes effect at BeginDoc.
+  void SetDestination(std::ostream* stream) { destination_ = stream; }
+
+  /// Starts a new document and begins page 1 of PageWidth by PageHeight.
+  void BeginDoc();
+  /// Completes the current page and begins one of the given size (device units).
+  void NewPage(int width, int height);
+  /// Completes the current page and begins one of PageWidth by PageHeight.
+  void NewPage() { NewPage(PageWidth, PageHeight); }
+  /// Completes the last page and the document, and closes the file.
+  void EndDoc();
+
+  /// The drawing surface of the current page.
+  TRpPDFCanvas& Canvas() { return canvas_; }
+  /// True between BeginDoc and EndDoc.
+  bool Printing() const { return printing_; }
+  /// Pages begun in the current (or last) document.
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+
+ private:
+  friend class TRpPDFCanvas;
+  struct PageSize {
+    int width;
+    int height;
+  };
+
+  void CheckPrinting() const;
+  void OpenOutput();
+  void Abandon();
+  void WriteInformation();
+  void FinishPage();
+  void WriteTail();
+  int CurrentPageHeight() const { return pages_.back().height; }
+  int StoreImage(PdfImage image);
+  int ImageCount() const { return static_cast<int>(images_.size()); }
+
+  TRpPDFCanvas canvas_{*this};
+  std::ostream* destination_ = nullptr;
+  std::ofstream file_;
+  std::string tempName_;
+  std::unique_ptr<PdfOutput> out_;
+  std::vector<PageSize> pages_;
+  std::vector<PdfImage> images_;
+  Deflater deflater_;
+  std::string packed_;
+  bool printing_ = false;
+};
+
+}  // namespace talvern
