@@ -162,7 +162,7 @@ std::optional<Color> StringToColor(std::string_view text) {
     base = 16;
     text.remove_prefix(1);
   }
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || (base == 16 && text.front() == '-')) return std::nullopt;
   // Settings written by Delphi hold system colours as negative decimal numbers.
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
