@@ -47,6 +47,8 @@ struct GeneralSettings {
   std::string ExportDir;
   /// Directory of temporary files, used as a plain prefix; empty is the current directory.
   std::string TempDir;
+  /// Field-wise equality.
+  bool operator==(const GeneralSettings&) const = default;
 };
 
 /// Section "Email": the SMTP account of e-mail delivery.
@@ -69,6 +71,8 @@ struct EmailSettings {
   int SSLType = 0;
   /// Write the SMTP dialogue to the e-mail log.
   bool SaveLog = false;
+  /// Field-wise equality.
+  bool operator==(const EmailSettings&) const = default;
 };
 
 /// Section "WebRep": the web-reports server account used for uploads.
@@ -81,6 +85,8 @@ struct WebRepSettings {
   std::string Username;
   /// Password for uploads, in clear; never log it.
   std::string Password;
+  /// Field-wise equality.
+  bool operator==(const WebRepSettings&) const = default;
 };
 
 /// Everything the programs read from "talvern.dat" apart from the chart colour schemes.
@@ -91,6 +97,8 @@ struct TalvernSettings {
   EmailSettings Email;
   /// Section "WebRep".
   WebRepSettings WebRep;
+  /// Field-wise equality.
+  bool operator==(const TalvernSettings&) const = default;
 };
 
 /// Reads every key of General, Email and WebRep, defaults where missing or malformed.
