@@ -9,7 +9,7 @@ PACKAGES=(
   # fonts: metric-compatible Arial, Times New Roman, Courier New; AFMs of the core fonts
   fonts-liberation2 fonts-urw-base35 fontconfig
   # test oracles and the fuzzer's compiler
-  poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev
+  poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev desktop-file-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
