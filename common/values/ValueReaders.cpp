@@ -113,6 +113,7 @@ double ParseLength(std::string_view text, bool convert, ReportUnits units) {
     for (std::size_t i = 0; i < length; ++i) {
       if (IsDigit(text[i])) value = value * 10 + (text[i] - '0');
     }
+    if (!std::isfinite(value)) value = 0;  // hundreds of digits: as out of range above
   }
   if (convert && units == ReportUnits::Centimeters) value /= 2.54;
   if (convert && units == ReportUnits::Millimeters) value /= 25.4;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "common/values/Colors.h"
 
@@ -47,6 +48,7 @@ TEST(ParseLength, ReadsDecimalsAndFallsBackToTheDigitsBeforeAStrayCharacter) {
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(ParseLength(c.text, c.convert, c.units), c.expected) << '"' << c.text << '"';
+  EXPECT_EQ(ParseLength(std::string(400, '9') + "x"), 0);
 }
 
 TEST(ParseNumber, ReadsAmountsWithTrailingSignAndSeparators) {
