@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/values/DateTimeFormat.h"
 #include "markup/StoredObjects.h"
 #include "markup/Tokenizer.h"
 #include "print/PrintObject.h"
@@ -75,6 +76,8 @@ class TViewParser {
   void TokenizeTag(std::string_view text);
   std::string NextToken();
   std::string CurrentToken() const;
+  /// Steps over the "=" after an attribute name and returns the value (NextToken twice).
+  std::string NextValue();
   const TagTokens& Tags() const { return tags_; }
 
   // ----- text -------------------------------------------------------------------------
@@ -102,6 +105,9 @@ class TViewParser {
   int FindBand(const std::string& name) const;
   double TextMargin() const;
   double ObjectMargin() const;
+  /// The file a report names (INCLUDE, IMG): SearchDir + its bare name when that exists,
+  /// else the name itself, else ProgramDir + the name; empty when none exists.
+  std::string ResolveReportFile(const std::string& name) const;
   const NumberSeparators& Separators() const { return Separators_; }
 
   // ----- state, public for the exporters and the tests --------------------------------
@@ -120,6 +126,9 @@ class TViewParser {
   double NextTextWidth = 0;
   int NextTextAlign = 0;
   NumberSeparators Separators_;
+  /// Date and time formats of $DATE, $TIME and the log: short date "m/d/yyyy", long
+  /// time "h:nn:ss AMPM" (the C locale's month-first order), English names.
+  DateTimeFormats DateFormats_{.shortDateFormat = "m/d/yyyy", .longTimeFormat = "h:nn:ss AMPM"};
 
   // Fonts.
   PrintFont CurrentFont;
@@ -261,6 +270,12 @@ class TViewParser {
   void PrintBand(int index);
   void RunEvents(const std::string& name);
   double ItemTop(const std::string& top, int placement);
+  // Measuring a group applies its FONT and COL tags; the state they had when the group
+  // opened is restored before the lines are replayed.
+  PrintFont groupStartFont_;
+  int groupStartColumn_ = 0;
+  // Bands being replayed, so that a band printing itself is not replayed without end.
+  std::vector<int> bandsRunning_;
 
   // Title, delivery and watermark tags (DeliveryTags.cpp).
   void ReportTag();

@@ -1,0 +1,163 @@
+// Report variables, text expansion ($DATE, $TIME, $PAGE, %NAME%), VAR and INITIALIZE.
+#include <string>
+#include <utility>
+
+#include "common/values/DateTimeFormat.h"
+#include "common/values/NumberFormat.h"
+#include "markup/TagText.h"
+#include "markup/ViewParser.h"
+
+namespace talvern {
+
+namespace {
+
+// Digits of precision and decimals of a running total, as totals have always been written.
+constexpr int kTotalPrecision = 10;
+constexpr int kTotalDecimals = 18;
+
+std::string EntryName(const std::string& entry) {
+  return TrimText(std::string_view(entry).substr(0, entry.find('=')));
+}
+
+bool IsQuote(char c) { return c == '\'' || c == '"'; }
+
+}  // namespace
+
+// ----- variable list -------------------------------------------------------------------
+
+int TViewParser::FindVariable(const std::string& name) const {
+  const std::string key = UpperText(TrimText(name));
+  for (std::size_t i = 0; i < Variables.size(); ++i) {
+    if (EntryName(Variables[i]) == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TViewParser::SetVariable(const std::string& name, const std::string& value) {
+  std::string entry = UpperText(TrimText(name)) + "=" + TrimRightText(value);
+  if (const int at = FindVariable(name); at >= 0) {
+    Variables[at] = std::move(entry);
+  } else {
+    Variables.push_back(std::move(entry));
+  }
+}
+
+std::string TViewParser::GetVariable(const std::string& name) const {
+  const int at = FindVariable(name);
+  if (at < 0) return {};
+  const std::string& entry = Variables[at];
+  return entry.substr(entry.find('=') + 1);
+}
+
+std::pair<std::string, std::string> TViewParser::VariableAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(Variables.size())) return {};
+  const std::string& entry = Variables[index];
+  const std::size_t eq = entry.find('=');
+  return {entry.substr(0, eq), entry.substr(eq + 1)};
+}
+
+void TViewParser::AddToVariable(const std::string& name, const std::string& text) {
+  double sum = ParseNumber(text, Separators_).value;
+  if (FindVariable(name) >= 0) sum += ParseNumber(GetVariable(name), Separators_).value;
+  SetVariable(name, FormatFixed(sum, kTotalPrecision, kTotalDecimals, Separators_));
+}
+
+// ----- expansion -----------------------------------------------------------------------
+
+std::string TViewParser::ExpandText(const std::string& text) {
+  std::string result = text;
+  PrintObject& po = *printObject_;
+
+  for (std::size_t p = result.find('$'); p != std::string::npos; p = result.find('$', p + 1)) {
+    const std::size_t close = result.find(')', p);
+    const std::string function =
+        close == std::string::npos ? result.substr(p) : result.substr(p, close - p + 1);
+    std::string argument;
+    if (const std::size_t open = function.find('('), end = function.find(')');
+        open != std::string::npos && end != std::string::npos && end > open) {
+      argument = function.substr(open + 1, end - open - 1);
+    }
+    const std::string upper = UpperText(function);
+
+    if (StartsWith(upper, "$DATE(")) {
+      DateTime today = CurrentDateTime();
+      today.hour = today.minute = today.second = today.millisecond = 0;
+      result.replace(p, function.size(),
+                     FormatDateTime(QuoteDateFormat(argument), today, DateFormats_));
+    } else if (StartsWith(upper, "$TIME(")) {
+      for (char& c : argument) {
+        if (c == 'm') c = 'n';  // minutes: "m" alone would be the month
+      }
+      result.replace(p, function.size(),
+                     FormatDateTime(QuoteDateFormat(argument), CurrentDateTime(), DateFormats_));
+    } else if (StartsWith(upper, "$PAGE(")) {
+      result.erase(p, function.size());
+      // The report's text becomes a format; the print object formats it safely.
+      const std::string format = argument + " %2d   ";
+      po.SetPrintPageNumbers(true);
+      const double y = InHeader ? MarginTop + HeaderHeight : po.GetY();
+      if (CenterMode) {
+        po.SetPageNumber(format, 1, 0, y, false, CurrentFont);
+      } else if (RightMode) {
+        po.SetPageNumber(format, 2, 0, y, false, CurrentFont);
+      } else {
+        po.SetPageNumber(" " + format, 0, 0, y, false, CurrentFont);
+      }
+    } else if (StartsWith(upper, "$PAGE")) {
+      const long long page = static_cast<long long>(po.CurrentPageNumber()) + PageNumberOffset;
+      result.replace(p, 5, std::to_string(page));
+    }
+  }
+
+  if (!Contains(result, "%")) return result;
+  for (const std::string& entry : Variables) {
+    const std::size_t eq = entry.find('=');
+    const std::string placeholder = "%" + entry.substr(0, eq) + "%";
+    if (const std::size_t at = UpperText(result).find(placeholder); at != std::string::npos) {
+      result.replace(at, placeholder.size(), entry.substr(eq + 1));
+      if (!Contains(result, "%")) break;
+    }
+  }
+  return result;
+}
+
+// ----- VAR and INITIALIZE --------------------------------------------------------------
+
+void TViewParser::VarTag() {
+  const std::string name = tags_.TokenCount >= 2 ? tags_.Tokens[2] : std::string();
+  // "%%" in any text would otherwise be replaced by a variable without a name.
+  if (TrimText(name).empty()) return;
+
+  // The value is cut from the tag's text itself, so that it keeps case, blanks and
+  // characters the tokenizer drops.
+  const std::string& r = tags_.Tokens[0];
+  const std::size_t eq = r.find('=');
+  std::string value;
+  if (eq == std::string::npos) {
+    value = tags_.TokenCount >= 4 ? tags_.Tokens[4] : std::string();
+  } else if (const std::size_t quoteEnd = r.find("'>"); quoteEnd != std::string::npos) {
+    value = quoteEnd >= eq ? r.substr(eq + 1, quoteEnd - eq) : std::string();
+  } else {
+    value = TrimText(r.substr(eq + 1));
+    if (!value.empty() && value.back() == '>') value = TrimText(value.substr(0, value.size() - 1));
+  }
+  if (!value.empty() && IsQuote(value.back())) value.pop_back();
+  if (!value.empty() && IsQuote(value.front())) value.erase(0, 1);
+  SetVariable(name, value);
+}
+
+void TViewParser::InitializeTag() {
+  TInst_Init init;
+  init.Name = tags_.TokenCount >= 2 ? tags_.Tokens[2] : std::string();
+  TokenCursor = 2;
+  do {
+    if (NextToken() == "VALUE") init.Value = TrimText(NextValue());
+  } while (!CurrentToken().empty());
+  if (InDetail) {
+    SetVariable(init.Name, init.Value);
+  } else {
+    PrintItems.emplace_back(std::move(init));
+  }
+}
+
+}  // namespace talvern

@@ -1,0 +1,689 @@
+// The reader itself: loading, the driver, the line interpreter, tag dispatch, INCLUDE,
+// the page events and the debug log.
+#include "markup/ViewParser.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "common/settings/ProgramFiles.h"
+#include "markup/BarcodeRenderer.h"
+#include "markup/TagText.h"
+
+namespace talvern {
+
+namespace {
+
+// An INCLUDE that includes itself, directly or through other files, stops here instead
+// of recursing until the stack is exhausted.
+constexpr int kMaxIncludeDepth = 16;
+
+constexpr Color kSilver = 0xC0C0C0;
+constexpr Color kGray = 0x808080;
+constexpr Color kBlack = 0x000000;
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// A name as a report writes it may separate directories with "\" too.
+std::string ToPath(std::string name) {
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  return name;
+}
+
+std::string BareName(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string JoinDir(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  const std::string path = ToPath(dir);
+  return path.back() == '/' ? path + name : path + "/" + name;
+}
+
+// The lines of a text file; CR LF, LF and CR each end a line. False when unreadable.
+bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  lines.clear();
+  std::string line;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const char c = data[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return true;
+}
+
+// Code page 850 characters a DOS program writes, and their Windows-1252 counterparts.
+constexpr std::string_view kOemFirst =
+    "\xA4\xA5\xA0\x82\xA1\xA2\xA3\x84\x89\x8B\x94\x81\x85\x8A\x8D\x95\x97\xA7\xF8";
+constexpr std::string_view kAnsiFirst =
+    "\xF1\xD1\xE1\xE9\xED\xF3\xFA\xE4\xEB\xEF\xF6\xFC\xE0\xE8\xEC\xF2\xF9\xBA\xB0";
+constexpr std::string_view kOemSecond = "\xA7\xAB\xAC\xF3\xFD\xFC";
+constexpr std::string_view kAnsiSecond = "\xBA\xBD\xBC\xBE\xB2\xB3";
+
+}  // namespace
+
+// ----- the tag table -------------------------------------------------------------------
+
+// Every known tag and what it does, in the order of the tag table of the markup language.
+// A known tag without handler (COL is handled by the line interpreter itself) does nothing.
+struct TagDispatch {
+  using Handler = void (*)(TViewParser&);
+  struct Entry {
+    std::string_view name;
+    Handler handler;
+  };
+  static const std::array<Entry, 61> kTable;
+};
+
+const std::array<TagDispatch::Entry, 61> TagDispatch::kTable = {{
+    {"PAGE", [](TViewParser& p) { p.ReadPageAttributes(); p.ApplyPage(); }},
+    {"MARGIN", [](TViewParser& p) { p.ReadMarginAttributes(); p.ApplyPage(); }},
+    {"HEADER", [](TViewParser& p) { p.HeaderTag(false); }},
+    {"HEAD", [](TViewParser& p) { p.HeaderTag(false); }},
+    {"/HEADER", [](TViewParser& p) { p.InHeader = false; p.EndHeader(); p.ResetDetailArea(); }},
+    {"/HEAD", [](TViewParser& p) { p.InHeader = false; p.EndHeader(); p.ResetDetailArea(); }},
+    {"FOOTER", [](TViewParser& p) { p.HeaderTag(true); }},
+    {"FOOT", [](TViewParser& p) { p.HeaderTag(true); }},
+    {"/FOOTER", [](TViewParser& p) { p.InFooter = false; p.EndFooter(); p.ResetDetailArea(); }},
+    {"/FOOT", [](TViewParser& p) { p.InFooter = false; p.EndFooter(); p.ResetDetailArea(); }},
+    {"FONT", [](TViewParser& p) { p.FontTag(); }},
+    {"B", [](TViewParser& p) { p.StyleTag("B"); }},
+    {"/B", [](TViewParser& p) { p.StyleTag("/B"); }},
+    {"I", [](TViewParser& p) { p.StyleTag("I"); }},
+    {"/I", [](TViewParser& p) { p.StyleTag("/I"); }},
+    {"U", [](TViewParser& p) { p.StyleTag("U"); }},
+    {"/U", [](TViewParser& p) { p.StyleTag("/U"); }},
+    {"CENTER", [](TViewParser& p) { p.CenterMode = true; }},
+    {"/CENTER", [](TViewParser& p) { p.CenterMode = false; }},
+    {"RIGHT", [](TViewParser& p) { p.RightMode = true; }},
+    {"/RIGHT", [](TViewParser& p) { p.RightMode = false; }},
+    {"DETAIL", [](TViewParser& p) { p.DetailTag(); }},
+    {"BODY", [](TViewParser& p) { p.DetailTag(); }},
+    {"BR", [](TViewParser& p) { p.BrTag(); }},
+    {"NEWPAGE", [](TViewParser& p) { p.printObject_->NewPage(); }},
+    {"CHECK", [](TViewParser& p) { p.CheckTag(); }},
+    {"SET", [](TViewParser& p) { p.SetTag(); }},
+    {"DEFCOL", [](TViewParser& p) { p.DefineColumns(); }},
+    {"DEFINECOL", [](TViewParser& p) { p.DefineColumns(); }},
+    {"TAB", [](TViewParser& p) { p.DefineColumns(); }},
+    {"COL", nullptr},
+    {"ENDDEF", [](TViewParser& p) { p.CurrentColumn = 0; p.RowHeight = 0; }},
+    {"CLEARCOL", [](TViewParser& p) { p.ColumnTitlesActive = 0; p.ColumnColorIndex = 0; }},
+    {"CLEARTABS", [](TViewParser& p) { p.ColumnTitlesActive = 0; p.ColumnColorIndex = 0; }},
+    {"NOCOL", [](TViewParser& p) { --p.ColumnTitlesActive; }},
+    {"NOTAB", [](TViewParser& p) { --p.ColumnTitlesActive; }},
+    {"/NOCOL", [](TViewParser& p) { ++p.ColumnTitlesActive; }},
+    {"/NOTAB", [](TViewParser& p) { ++p.ColumnTitlesActive; }},
+    {"VAR", [](TViewParser& p) { p.VarTag(); }},
+    {"DRAW", [](TViewParser& p) { p.DrawTag(); }},
+    {"IMG", [](TViewParser& p) { p.ImgTag(); }},
+    {"BARCODE", [](TViewParser& p) { p.BarcodeTag(); }},
+    {"PRINT", [](TViewParser& p) { p.PrintTag(); }},
+    {"INITIALIZE", [](TViewParser& p) { p.InitializeTag(); }},
+    {"MEMO", [](TViewParser& p) { p.MemoTag(); }},
+    {"/MEMO", nullptr},  // closes a memo only on a captured line
+    {"BAND", [](TViewParser& p) { p.BandTag(); }},
+    {"/BAND", [](TViewParser& p) { p.InBand = false; }},
+    {"GROUP", [](TViewParser& p) { p.GroupTag(); }},
+    {"/GROUP", [](TViewParser& p) { p.EndGroup(); }},
+    {"EVENT", [](TViewParser& p) { p.EventTag(); }},
+    {"/EVENT", [](TViewParser& p) { p.InEvent = false; }},
+    {"CLEAR", [](TViewParser& p) { p.ClearTag(); }},
+    {"CHART", nullptr},
+    {"/CHART", nullptr},
+    {"REPORT", [](TViewParser& p) { p.ReportTag(); }},
+    {"EMAIL", [](TViewParser& p) { p.EmailTag(); }},
+    {"WATERMARK", [](TViewParser& p) { p.WatermarkTag(); }},
+    {"WEBREPORTS", [](TViewParser& p) { p.WebReportsTag(); }},
+    {"INCLUDE", [](TViewParser& p) { p.IncludeTag(); }},
+    {"EXCEL", nullptr},  // read by the Excel export only
+}};
+
+// ----- creation and reset --------------------------------------------------------------
+
+TViewParser::TViewParser(std::unique_ptr<PrintObject> printObject)
+    : barcode_(std::make_unique<BarcodeRenderer>()), printObject_(std::move(printObject)) {
+  printObject_->OnNewPage = [this] { ParserBeforeNewPage(); };
+  printObject_->AfterNewPage = [this] { ParserAfterNewPage(); };
+}
+
+TViewParser::~TViewParser() {
+  WriteLog("Termino impresion, inicia borrado de objetos");
+  printObject_.reset();
+  PrintItems.clear();
+  Bands.clear();
+  Barcodes.clear();
+  Images.clear();
+  Drawings.clear();
+  Events.clear();
+  GroupLines.clear();
+  Variables.clear();
+  barcode_.reset();
+  WriteLog("Termino de liberar objetos ");
+}
+
+void TViewParser::Reset() {
+  ReportLines.clear();
+  PrintItems.clear();
+  Bands.clear();
+  Barcodes.clear();
+  Images.clear();
+  Drawings.clear();
+  Events.clear();
+  GroupLines.clear();
+  Variables.clear();
+  CurrentShape = TType_Draw{};
+  GroupHeight = 0;
+  GroupFixedHeight = false;
+  GroupOnNewPage = true;
+  CurrentEventName.clear();
+  CurrentMemo = -1;
+
+  HeaderLines = {};
+  HeaderLineCount_ = 0;
+  HeaderHeight = 0;
+  HeaderBorder = 0;
+  HeaderBgColor.clear();
+  HeaderColor.clear();
+  HeaderRounded = false;
+  HeaderMinHeight = 0;
+  FooterLines = {};
+  FooterLineCount = 0;
+  FooterHeight = 0;
+  FooterBorder = 0;
+  FooterBgColor.clear();
+  FooterColor.clear();
+  FooterRounded = false;
+  FooterMinHeight = 0;
+
+  Columns = {};
+  LastColumn_ = 0;
+  ColumnTitlesActive = 0;
+  ColumnBlockHeight = 0;
+  ColumnTitleY = 0;
+  ColumnDefLine = 0;
+  CurrentColumn = 0;
+  RowMaxLine = 0;
+  RowTop = 0;
+  RowHeight = 0;
+  ColumnColors = {};
+  ColumnColorCount_ = 0;
+  ColumnColorIndex = 0;
+  ColumnTop = 0;
+  ColumnWrapLeft = 0;
+
+  InHeader = InFooter = InDetail = InGroup = InBand = InEvent = InMemo = false;
+  CenterMode = RightMode = TextWritten = false;
+  TopLegend = LeftLegend = 0;
+  ReportTitle.clear();
+  ExportSeparator.clear();
+  PageNumberOffset = 0;
+
+  AutoLine = MarginTxt = MarginObj = AutoSkip = true;
+  OemChars = OemExp = false;
+  Units = ReportUnits::Inches;
+  NextTextWidth = 0;
+  NextTextAlign = 0;
+  Separators_ = NumberSeparators{};
+  CurrentFont = PrintFont{};
+  ColumnTitleFont_ = PrintFont{};
+  DetailTopGap = DetailBottomGap = 0;
+  Delivery = DeliveryRecord{};
+  tags_ = TagTokens{};
+  TokenCursor = 0;
+  includeDepth_ = 0;
+}
+
+// ----- the driver ----------------------------------------------------------------------
+
+void TViewParser::ProcessReport() {
+  WriteLog("Archivo de reporte: " + ReportFile);
+  if (!FileExists(ReportFile)) return;
+  if (!LoadLines(ReportFile, ReportLines)) return;
+  Procesa_Archivo();
+}
+
+void TViewParser::Procesa_Archivo() {
+  // The picture loader reads "KVX" files as JPEG by itself; nothing to register here.
+  WriteLog("Inicia Procesa_Archivo ...");
+  Carga_Defaults();
+  WriteLog("Paso Carga_Defaults");
+
+  for (int i = 0; i <= 20; ++i) {
+    if (i < static_cast<int>(ReportLines.size()) - 1) PrescanLine(ReportLines[i]);
+  }
+
+  std::vector<std::string> defaults;
+  if (const std::string def = JoinDir(ProgramDir, std::string(kDefaultsFileName));
+      FileExists(def) && LoadLines(def, defaults)) {
+    for (const std::string& line : defaults) ProcessLine(line);
+  }
+
+  WriteLog("Paso Prepara_Pagina");
+  const std::size_t count = ReportLines.size();
+  for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
+    if (OnEscLinea) ReportLines[i] = OnEscLinea(ReportLines[i]);
+    const std::string line = ReportLines[i];
+    ProcessLine(line);
+    if (OnProcesaLinea) {
+      OnProcesaLinea(static_cast<int>((i + 1) * 100 / ReportLines.size()));
+    }
+  }
+}
+
+void TViewParser::Carga_Defaults() {
+  CurrentFont = PrintFont{};
+  printObject_->SetFont(CurrentFont);
+  printObject_->SetMeasurement(mtInches);
+  printObject_->SetAutomaticPaging(true);
+  Units = ReportUnits::Inches;
+  PaperName = "LETTER";
+  OrientationName = "PORTRAIT";
+  // The page size is known from the print object's paper even before a PAGE or MARGIN
+  // tag applies one, so that headers, footers and "-" positions of a report without
+  // those tags land on the page.
+  PageWidth = printObject_->PaperWidth();
+  PageHeight = printObject_->PaperHeight();
+  if (printObject_->GetOrientation() == Orientation::Landscape) std::swap(PageWidth, PageHeight);
+  CustomWidth = CustomHeight = -1;
+  MarginLeft = MarginRight = MarginTop = MarginBottom = 0.5;
+}
+
+void TViewParser::PrescanLine(const std::string& line) {
+  if (line.empty() || line[0] != '<' || line.find('>') == std::string::npos) return;
+  TokenizeTag(line);
+  if (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1])) return;
+  const std::string& name = tags_.Tokens[1];
+  if (name == "PAGE") {
+    ReadPageAttributes();
+  } else if (name == "MARGIN") {
+    ReadMarginAttributes();
+  } else if (name == "SET") {
+    SetTag();
+  }
+}
+
+// ----- the line interpreter ------------------------------------------------------------
+
+void TViewParser::ProcessLine(const std::string& lineIn) {
+  // A copy: the line may live in a list that the line itself extends (bands, events).
+  const std::string line = lineIn;
+  if (!line.empty() && line[0] == '#') return;
+  WriteLog("Procesa linea: " + line);
+  const std::string upper = UpperText(line);
+
+  if (InGroup) {
+    if (Contains(upper, "/GROUP")) {
+      EndGroup();
+    } else {
+      MeasureGroupLine(line);
+    }
+    return;
+  }
+  if (InBand && !Bands.empty()) {
+    if (Contains(upper, "/BAND")) {
+      InBand = false;
+    } else {
+      Bands.back().Lines.push_back(line);
+    }
+    return;
+  }
+  if (InEvent) {
+    if (Contains(upper, "/EVENT")) {
+      InEvent = false;
+    } else if (CurrentEventName == "AFTERNEWPAGE" && !Events.empty()) {
+      Events.back().Lines.push_back(line);
+    }
+    return;
+  }
+  if (InMemo) {
+    if (Contains(upper, "/MEMO")) {
+      CloseMemo();
+    } else if (CurrentMemo >= 0 && CurrentMemo < static_cast<int>(PrintItems.size())) {
+      if (auto* memo = std::get_if<TInst_MEMO>(&PrintItems[CurrentMemo])) {
+        const std::size_t eol = upper.find("<EOL>");
+        memo->Text += (eol == std::string::npos ? line : line.substr(0, eol)) + "\r\n";
+      }
+    }
+    return;
+  }
+
+  TextWritten = false;
+  tags_.Tokens[1].clear();
+  if (TrimText(line).empty()) {
+    if (InHeader) AddHeaderLine("", true);
+    if (InFooter) AddFooterLine("", true);
+    if (InDetail && AutoLine) printObject_->NewLine();
+    return;
+  }
+
+  std::string rest = line;
+  while (!rest.empty()) {
+    if (rest[0] != '<' || rest.find('>', 1) == std::string::npos) {
+      WriteTextSegment(rest);
+      continue;
+    }
+    TokenizeTag(rest);
+    if (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1])) {
+      WriteTextSegment(rest);
+      continue;
+    }
+    // The handler may tokenize other text; the end of this tag is taken before.
+    const std::size_t end = std::min<std::size_t>(tags_.TagEnd, rest.size());
+    if (tags_.Tokens[1] == "COL") {
+      rest.erase(0, end);
+      ColumnStep(rest);
+    } else {
+      DispatchTag();
+      rest.erase(0, end);
+    }
+  }
+
+  if (TextWritten) {
+    if (InHeader) AddHeaderLine("", true);
+    if (InFooter) AddFooterLine("", true);
+    if (InDetail && AutoLine) printObject_->NewLine();
+  }
+}
+
+void TViewParser::WriteTextSegment(std::string& rest) {
+  std::string text;
+  const std::size_t open = rest.find('<');
+  if (open != std::string::npos && open >= 1 && rest.find('>', open + 1) != std::string::npos) {
+    text = rest.substr(0, open);
+    rest.erase(0, open);
+  } else {
+    text = std::move(rest);
+    rest.clear();
+  }
+  if (text.empty()) return;
+  text = ConvertOemChars(ExpandText(text));
+  TextWritten = true;
+
+  PrintObject& po = *printObject_;
+  if (InHeader) {
+    AddHeaderLine(text, false);
+  } else if (InFooter) {
+    AddFooterLine(text, false);
+  } else {
+    if (NextTextWidth != 0) {
+      po.WriteAligned(text, NextTextAlign, po.GetLineExtent() + TextMargin(), NextTextWidth);
+    } else if (CenterMode) {
+      po.WriteCentered(text, kCurrentLine);
+    } else if (RightMode) {
+      po.WriteRight(text, kCurrentLine);
+    } else {
+      po.WriteText(text, po.GetLineExtent() + TextMargin(), kCurrentLine);
+    }
+    NextTextWidth = 0;
+    NextTextAlign = 0;
+  }
+}
+
+bool TViewParser::IsKnownTag(const std::string& name) const {
+  for (const TagDispatch::Entry& entry : TagDispatch::kTable) {
+    if (entry.name == name) return true;
+  }
+  return false;
+}
+
+void TViewParser::DispatchTag() {
+  const std::string& name = tags_.Tokens[1];
+  for (const TagDispatch::Entry& entry : TagDispatch::kTable) {
+    if (entry.name == name) {
+      if (entry.handler) entry.handler(*this);
+      return;
+    }
+  }
+}
+
+// ----- tokenizer cursor ----------------------------------------------------------------
+
+void TViewParser::TokenizeTag(std::string_view text) {
+  talvern::TokenizeTag(text, Separators_.decimal, tags_);
+  TokenCursor = 1;
+}
+
+std::string TViewParser::NextToken() {
+  if (TokenCursor <= tags_.TokenCount) ++TokenCursor;
+  return CurrentToken();
+}
+
+std::string TViewParser::CurrentToken() const {
+  if (TokenCursor < 1 || TokenCursor > tags_.TokenCount) return {};
+  return tags_.Tokens[TokenCursor];
+}
+
+std::string TViewParser::NextValue() {
+  NextToken();
+  return NextToken();
+}
+
+// ----- INCLUDE -------------------------------------------------------------------------
+
+std::string TViewParser::ResolveReportFile(const std::string& name) const {
+  if (name.empty()) return {};
+  std::string path = ToPath(name);
+  if (!SearchDir.empty()) {
+    const std::string inSearchDir = JoinDir(SearchDir, BareName(name));
+    if (FileExists(inSearchDir)) path = inSearchDir;
+  }
+  if (FileExists(path)) return path;
+  path = JoinDir(ProgramDir, ToPath(name));
+  return FileExists(path) ? path : std::string();
+}
+
+void TViewParser::IncludeTag() {
+  if (includeDepth_ >= kMaxIncludeDepth) return;
+  const std::string file = tags_.TokenCount >= 2 ? tags_.Tokens[2] : std::string();
+  std::string section;
+  TokenCursor = 2;
+  do {
+    if (NextToken() == "REPORT") section = UpperText(NextValue());
+  } while (!CurrentToken().empty());
+
+  const std::string path = ResolveReportFile(file);
+  std::vector<std::string> lines;
+  if (path.empty() || !LoadLines(path, lines)) return;
+
+  ++includeDepth_;
+  if (section.empty()) {
+    for (const std::string& line : lines) ProcessLine(line);
+  } else {
+    bool inside = false;
+    TagTokens marker;
+    for (const std::string& line : lines) {
+      const std::string upper = UpperText(line);
+      if (inside && Contains(upper, "/REPORT")) break;
+      if (Contains(upper, "REPORT")) {
+        talvern::TokenizeTag(upper, Separators_.decimal, marker);
+        if (marker.TokenCount >= 2 && marker.Tokens[2] == section) inside = true;
+        continue;
+      }
+      if (inside) ProcessLine(line);
+    }
+  }
+  --includeDepth_;
+  TextWritten = false;
+}
+
+// ----- page events ---------------------------------------------------------------------
+
+// The page events interrupt whatever line caused the break; the state of that line (its
+// tag tokens and whether it wrote text) is kept across the event's own lines.
+void TViewParser::ParserBeforeNewPage() {
+  const bool written = TextWritten;
+  const TagTokens tokens = tags_;
+  const int cursor = TokenCursor;
+  DrawPageObjects();
+  if (ShowRules) DrawRules();
+  TextWritten = written;
+  tags_ = tokens;
+  TokenCursor = cursor;
+}
+
+void TViewParser::ParserAfterNewPage() {
+  const bool written = TextWritten;
+  const TagTokens tokens = tags_;
+  const int cursor = TokenCursor;
+  AfterPageStarted();
+  TextWritten = written;
+  tags_ = tokens;
+  TokenCursor = cursor;
+}
+
+void TViewParser::AfterPageStarted() {
+  if (ColumnTitlesActive > 0) PrintColumnTitles();
+  RunEvents("AFTERNEWPAGE");
+  ColumnColorIndex = 0;
+}
+
+void TViewParser::DrawPageObjects() {
+  auto onEveryPage = [](int placement) {
+    return placement == kPlacementHeader || placement == kPlacementFooter;
+  };
+  // Indexes, not iterators: drawing may run report lines that store new objects.
+  for (std::size_t i = 0; i < Drawings.size(); ++i) {
+    if (!onEveryPage(Drawings[i].Placement)) continue;
+    CurrentShape = Drawings[i];
+    DrawShape();
+  }
+  for (std::size_t i = 0; i < Images.size(); ++i) {
+    if (onEveryPage(Images[i].Placement)) DrawImage(Images[i]);
+  }
+  for (std::size_t i = 0; i < PrintItems.size(); ++i) {
+    const PrintItem item = PrintItems[i];
+    std::visit(
+        [&](const auto& object) {
+          using T = std::decay_t<decltype(object)>;
+          if constexpr (std::is_same_v<T, TInst_Init>) {
+            SetVariable(object.Name, object.Value);
+          } else if constexpr (std::is_same_v<T, TInst_Print>) {
+            if (onEveryPage(object.Placement)) DrawPrintItem(object);
+          } else {
+            if (onEveryPage(object.Placement)) DrawMemo(object);
+          }
+        },
+        item);
+  }
+  for (std::size_t i = 0; i < Barcodes.size(); ++i) {
+    if (!onEveryPage(Barcodes[i].Placement)) continue;
+    const TType_BarCode barcode = Barcodes[i];
+    DrawBarcode(barcode);
+  }
+}
+
+void TViewParser::DrawRules() {
+  PrintObject& po = *printObject_;
+  auto rule = [&po](double x1, double y1, double x2, double y2, bool inch) {
+    po.SetPenStyle(PenStyle::Dot);
+    po.DrawLine(kSilver, x1, y1, x2, y2, 1);
+    if (inch) {
+      po.SetPenStyle(PenStyle::Solid);
+      po.DrawLine(kGray, x1, y1, x2, y2, 1);
+    }
+  };
+  const int inchesDown = TruncToInt(PageHeight);
+  for (int n = 0; n <= inchesDown; ++n) {
+    for (int i = 1; i <= 10; ++i) {
+      const double y = n + i / 10.0;
+      rule(0, y, PageWidth, y, i == 10);
+    }
+  }
+  const int inchesAcross = TruncToInt(PageWidth);
+  for (int n = 0; n <= inchesAcross; ++n) {
+    for (int i = 1; i <= 10; ++i) {
+      const double x = n + i / 10.0;
+      rule(x, 0, x, PageHeight, i == 10);
+    }
+  }
+  po.SetPenStyle(PenStyle::Solid);
+  po.SetPenColor(kBlack);
+}
+
+// ----- text helpers --------------------------------------------------------------------
+
+std::string TViewParser::ConvertOemChars(const std::string& text) const {
+  if (!OemChars) return text;
+  std::string result = text;
+  for (char& c : result) {
+    if (const std::size_t at = kOemFirst.find(c); at != std::string_view::npos) {
+      c = kAnsiFirst[at];
+    } else if (OemExp) {
+      if (const std::size_t at2 = kOemSecond.find(c); at2 != std::string_view::npos) {
+        c = kAnsiSecond[at2];
+      }
+    }
+  }
+  return result;
+}
+
+double TViewParser::TextMargin() const { return MarginTxt ? MarginLeft : 0; }
+
+double TViewParser::ObjectMargin() const { return MarginObj ? MarginLeft : 0; }
+
+// ----- the debug log -------------------------------------------------------------------
+
+void TViewParser::WriteLog(const std::string& message) {
+  if (!LogEnabled) return;
+  const std::string path =
+      LogFile.empty() ? JoinDir(ProgramDir, std::string(kMarkupLogName)) : LogFile;
+  std::ofstream log(path, std::ios::binary | std::ios::app);
+  if (!log) return;  // a log that cannot be written never stops a report
+  const DateTime now = CurrentDateTime();
+  log << FormatDateTime("ddddd", now, DateFormats_) << ' '
+      << FormatDateTime("tt", now, DateFormats_) << ' ' << message << '\n';
+}
+
+// ----- accessors for the exporters -----------------------------------------------------
+
+void TViewParser::GetColumn(int index, TType_Cols& column) const {
+  if (index >= 0 && index <= LastColumn_ && index < static_cast<int>(Columns.size())) {
+    column = Columns[index];
+  }
+}
+
+void TViewParser::GetHeaderLine(int index, TType_Dat_Header& line) const {
+  if (index >= 0 && index <= HeaderLineCount_ && index < static_cast<int>(HeaderLines.size())) {
+    line = HeaderLines[index];
+  }
+}
+
+void TViewParser::GetHeaderColors(std::string& bgColor, int& border) const {
+  bgColor = HeaderBgColor;
+  border = HeaderBorder;
+}
+
+void TViewParser::GetColumnColor(int index, Color& background, Color& text) const {
+  if (index >= 1 && index <= ColumnColorCount_ && index < static_cast<int>(ColumnColors.size())) {
+    background = ColumnColors[index].background;
+    text = ColumnColors[index].text;
+  } else {
+    background = 0xFFFFFF;
+    text = 0;
+  }
+}
+
+}  // namespace talvern
