@@ -1,0 +1,83 @@
+// Which PDF font a report font becomes in each font mode.
+#include <algorithm>
+#include <cctype>
+
+#include "pdf/PdfPrintObject.h"
+
+namespace talvern {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+
+std::string WithoutSpaces(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+PdfFontMode PdfFontModeFromSetting(int value) {
+  if (value < 0 || value > 3) return PdfFontMode::Internals;
+  return static_cast<PdfFontMode>(value);
+}
+
+TRpPDFFont MapPdfFont(const PrintFont& font, PdfFontMode mode) {
+  TRpPDFFont pdf;
+  const std::string name = Upper(font.name);
+  if (mode == PdfFontMode::Internals) {
+    // Only these exact names count: "Courier New" is written in Helvetica.
+    if (name == "COURIER") {
+      pdf.Kind = PdfFontKind::Courier;
+    } else if (name == "TIMES NEW ROMAN") {
+      pdf.Kind = PdfFontKind::TimesRoman;
+    } else if (name == "SYMBOL") {
+      pdf.Kind = PdfFontKind::Symbol;
+    } else {
+      pdf.Kind = PdfFontKind::Helvetica;
+    }
+  } else if (name == "ARIAL" || name == "HELVETICA") {
+    pdf.Kind = PdfFontKind::Helvetica;
+  } else {
+    pdf.Kind = mode == PdfFontMode::Linked ? PdfFontKind::LinkedTrueType
+                                           : PdfFontKind::EmbeddedTrueType;
+    pdf.TrueTypeName = font.name;
+    pdf.TrueTypeNameNoSpaces = WithoutSpaces(font.name);
+  }
+  pdf.Size = font.size;
+  pdf.Color = font.color;
+  pdf.Bold = font.style.bold;
+  pdf.Italic = font.style.italic;
+  pdf.Underline = font.style.underline;
+  pdf.StrikeOut = font.style.strikeOut;
+  return pdf;
+}
+
+std::string PdfFontName(const TRpPDFFont& font) {
+  switch (font.Kind) {
+    case PdfFontKind::Helvetica:
+      return "Helvetica";
+    case PdfFontKind::Courier:
+      return "Courier";
+    case PdfFontKind::TimesRoman:
+      return "Times Roman";
+    case PdfFontKind::Symbol:
+      return "Symbol";
+    case PdfFontKind::ZapfDingbats:
+      return "ZapfDingbats";
+    case PdfFontKind::LinkedTrueType:
+    case PdfFontKind::EmbeddedTrueType:
+      break;
+  }
+  return font.TrueTypeName;
+}
+
+}  // namespace talvern

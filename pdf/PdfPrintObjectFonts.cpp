@@ -1,0 +1,87 @@
+// TPDFPrintObject: the writer's current font, the font stack and text measuring.
+#include <cmath>
+
+#include "pdf/PdfFile.h"
+#include "pdf/PdfPrintObject.h"
+
+namespace talvern {
+
+const TRpPDFFont& TPDFPrintObject::CurrentPdfFont() const { return document_->Canvas().Font; }
+
+void TPDFPrintObject::ApplyPdfFont(const TRpPDFFont& font) {
+  TRpPDFCanvas& canvas = Canvas();
+  canvas.Font = font;
+  // The writer refuses a face that is not TrueType here, when the font is selected.
+  if (font.IsTrueType()) canvas.LoadTrueTypeFont();
+}
+
+void TPDFPrintObject::SetFont(const PrintFont& font) { ApplyPdfFont(MapPdfFont(font, fontMode_)); }
+
+PrintFont TPDFPrintObject::GetFont() {
+  const TRpPDFFont& pdf = CurrentPdfFont();
+  PrintFont font;
+  font.name = PdfFontName(pdf);
+  font.size = pdf.Size;
+  font.color = pdf.Color;
+  font.style = {pdf.Bold, pdf.Italic, pdf.Underline, pdf.StrikeOut};
+  return font;
+}
+
+void TPDFPrintObject::SetFontSize(int points) {
+  TRpPDFFont font = CurrentPdfFont();
+  font.Size = points;
+  ApplyPdfFont(font);
+}
+
+void TPDFPrintObject::SetFontStyle(const FontStyle& style) {
+  TRpPDFFont font = CurrentPdfFont();
+  font.Bold = style.bold;
+  font.Italic = style.italic;
+  font.Underline = style.underline;
+  font.StrikeOut = style.strikeOut;
+  ApplyPdfFont(font);
+}
+
+void TPDFPrintObject::SetFontColor(Color color) { Canvas().Font.Color = color; }
+
+void TPDFPrintObject::PushFont() {
+  if (fontDepth_ < kStackDepth) fontStack_[static_cast<std::size_t>(fontDepth_ + 1)] = CurrentPdfFont();
+  ++fontDepth_;
+}
+
+void TPDFPrintObject::PopFont() {
+  // Pushes beyond the tenth were not stored; while they are outstanding nothing is popped.
+  if (fontDepth_ < 1 || fontDepth_ > kStackDepth) return;
+  ApplyPdfFont(fontStack_[static_cast<std::size_t>(fontDepth_)]);
+  fontStack_[static_cast<std::size_t>(fontDepth_)] = TRpPDFFont{};
+  --fontDepth_;
+}
+
+const SizedFont& TPDFPrintObject::MeasuringFont() {
+  const TRpPDFFont& pdf = CurrentPdfFont();
+  const FontFace& face = FontEngine::Shared().Resolve({PdfFontName(pdf), pdf.Bold, pdf.Italic});
+  return face.AtSize(static_cast<double>(pdf.Size) * kScreenPixelsPerInch / 72.0);
+}
+
+int TPDFPrintObject::TextWidthTwips(std::string_view text) {
+  return MeasuringFont().Width(text) * kTwipsPerInch / kScreenPixelsPerInch;
+}
+
+int TPDFPrintObject::LineHeightTwips() {
+  // The height of "A" is the font's cell height.
+  return MeasuringFont().height * kTwipsPerInch / kScreenPixelsPerInch;
+}
+
+double TPDFPrintObject::LineHeight() {
+  return static_cast<double>(LineHeightTwips()) / kTwipsPerInch;
+}
+
+double TPDFPrintObject::LineHeightInUnits() {
+  return measurement_ == mtPixels ? 0 : FromInches(LineHeight());
+}
+
+double TPDFPrintObject::TextWidth(std::string_view text) {
+  return static_cast<double>(TextWidthTwips(text)) / kTwipsPerInch;
+}
+
+}  // namespace talvern

@@ -1,0 +1,61 @@
+#include "pdf/programs/ProgramArguments.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace talvern {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ProgramParameters(int argc, char** argv) {
+  std::vector<std::string> parameters;
+  for (int i = 1; i < argc; ++i) parameters.emplace_back(argv[i]);
+  return parameters;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  });
+  return out;
+}
+
+bool IsPathParameter(const std::string& parameter) {
+  if (parameter.empty()) return false;
+  std::error_code error;
+  const fs::path path(parameter);
+  if (fs::exists(path, error)) return true;
+  const fs::path parent = path.parent_path();
+  // "/PDF" lies in the root directory, which every switch would; that does not count.
+  if (parent.empty() || parent == path.root_path()) return false;
+  return fs::is_directory(parent, error);
+}
+
+std::string SwitchName(const std::string& parameter) {
+  return IsPathParameter(parameter) ? std::string() : UpperAscii(parameter);
+}
+
+std::string PdfOutputName(std::string_view value) {
+  const auto first = value.find_first_not_of(" \t");
+  const auto last = value.find_last_not_of(" \t");
+  std::string name = first == std::string_view::npos
+                         ? std::string()
+                         : std::string(value.substr(first, last - first + 1));
+  // The extension is looked for in the file name only: any dot there starts one.
+  const std::string file = fs::path(name).filename().string();
+  if (file.find('.') == std::string::npos) name += ".pdf";
+  return name;
+}
+
+int PageNumberParameter(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || ptr != end) return 0;
+  return value;
+}
+
+}  // namespace talvern

@@ -1,0 +1,35 @@
+// Command-line helpers shared by talvernpdf and talverncgi.
+//
+// Switches start with "/", and so do absolute paths on this platform. A parameter that
+// names an existing file, or a file in an existing directory other than the root, is a
+// path and never a switch: "/PDF /pdfs/out.pdf" writes /pdfs/out.pdf, and a report at
+// /tmp/r.txt is not taken for a switch.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvern {
+
+/// The parameters of a program without the program name.
+std::vector<std::string> ProgramParameters(int argc, char** argv);
+
+/// The text in ASCII capitals.
+std::string UpperAscii(std::string_view text);
+
+/// True when the parameter names an existing file or directory, or a file inside an
+/// existing directory other than the root.
+bool IsPathParameter(const std::string& parameter);
+
+/// The parameter in capitals when it may be a switch, empty when it is a path.
+std::string SwitchName(const std::string& parameter);
+
+/// The output name of a "/PDF" value: trimmed, with ".pdf" appended when its file name
+/// has no extension (so a missing value gives ".pdf").
+std::string PdfOutputName(std::string_view value);
+
+/// A whole decimal number, or 0 when the text is not one.
+int PageNumberParameter(std::string_view text);
+
+}  // namespace talvern
