@@ -238,9 +238,7 @@ private:
       fail("BMP pixel data offset " + std::to_string(h_.dataOffset) + " is past the end of the file");
     const bool four = h_.compression == kBiRle4;
     const std::int64_t width = h_.width, height = h_.height;
-    const Rgb skipped = paletteColour(0);
-    for (int row = 0; row < bitmap.height(); ++row)
-      for (int col = 0; col < bitmap.width(); ++col) bitmap.setPixel(col, row, skipped);
+    bitmap.fill(paletteColour(0));
     std::int64_t x = 0, y = 0;  // y counts from the bottom row
     std::size_t pos = h_.dataOffset;
     auto put = [&](std::uint32_t index) {

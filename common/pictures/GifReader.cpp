@@ -23,7 +23,7 @@ int readMemory(GifFileType* gif, GifByteType* buffer, int length) {
   auto* input = static_cast<MemoryInput*>(gif->UserData);
   const std::size_t n =
       std::min(static_cast<std::size_t>(std::max(length, 0)), input->bytes.size() - input->pos);
-  std::memcpy(buffer, input->bytes.data() + input->pos, n);
+  if (n > 0) std::memcpy(buffer, input->bytes.data() + input->pos, n);
   input->pos += n;
   return static_cast<int>(n);
 }

@@ -1,5 +1,6 @@
 #include "common/pictures/Picture.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace talvern {
@@ -37,6 +38,12 @@ void RgbBitmap::setPixel(int x, int y, Rgb colour) {
   p[0] = colour.r;
   p[1] = colour.g;
   p[2] = colour.b;
+}
+
+void RgbBitmap::fill(Rgb colour) {
+  if (empty()) return;
+  for (int x = 0; x < width_; ++x) setPixel(x, 0, colour);
+  for (int y = 1; y < height_; ++y) std::copy(row(0), row(0) + stride(), row(y));
 }
 
 }  // namespace talvern

@@ -69,6 +69,8 @@ public:
   Rgb pixel(int x, int y) const;
   /// Sets the colour at (x, y); both must be inside the bitmap.
   void setPixel(int x, int y, Rgb colour);
+  /// Sets every pixel to one colour.
+  void fill(Rgb colour);
 
   /// Horizontal pixels per inch stored in the file, 0 when the file gave none.
   double ppiX() const { return ppiX_; }

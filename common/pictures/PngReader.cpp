@@ -85,7 +85,7 @@ private:
   static void readData(png_structp png, png_bytep out, size_t length) {
     auto* self = static_cast<PngDecoder*>(png_get_io_ptr(png));
     if (length > self->bytes_.size() - self->pos_) png_error(png, "unexpected end of file");
-    std::memcpy(out, self->bytes_.data() + self->pos_, length);
+    if (length > 0) std::memcpy(out, self->bytes_.data() + self->pos_, length);
     self->pos_ += length;
   }
 
