@@ -1,0 +1,106 @@
+// Where the document goes: streamed page by page, to a file that appears only when complete.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pdf/PdfError.h"
+#include "tests/pdf/PdfTestSupport.h"
+
+namespace talvern {
+namespace {
+
+using testing::ExpectValid;
+using testing::ScratchDir;
+
+TEST(PdfOutputFile, PagesAreWrittenAsSoonAsTheyAreComplete) {
+  std::ostringstream stream;
+  TRpPDFFile pdf;
+  pdf.Compressed = false;
+  pdf.SetDestination(&stream);
+  pdf.BeginDoc();
+  // Enough pages that the writer's buffer must have been handed on.
+  const std::string line(132, 'x');
+  for (int page = 0; page < 200; ++page) {
+    for (int row = 0; row < 60; ++row) pdf.Canvas().TextOut(720, 720 + row * 240, line);
+    pdf.NewPage();
+  }
+  const std::size_t before = stream.str().size();
+  EXPECT_GT(before, 100u * 60 * 132);
+  EXPECT_NE(stream.str().find("2 0 obj\r\n<< /Length 3 0 R"), std::string::npos);
+  EXPECT_EQ(stream.str().find("%%EOF"), std::string::npos);
+  pdf.EndDoc();
+  EXPECT_EQ(pdf.PageCount(), 201);
+  ExpectValid(stream.str());
+}
+
+TEST(PdfOutputFile, FileAppearsUnderItsNameOnlyAtEndDoc) {
+  ScratchDir dir;
+  const auto target = dir / "report.pdf";
+  TRpPDFFile pdf;
+  pdf.Filename = target.string();
+  pdf.BeginDoc();
+  pdf.Canvas().TextOut(1440, 1440, "on disk");
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_TRUE(std::filesystem::exists(target.string() + ".tmp"));
+  pdf.EndDoc();
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_FALSE(std::filesystem::exists(target.string() + ".tmp"));
+  std::ifstream in(target, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ExpectValid(bytes);
+  EXPECT_NE(testing::Run("pdftotext '" + target.string() + "' -").output.find("on disk"), std::string::npos);
+}
+
+TEST(PdfOutputFile, AnAbandonedDocumentLeavesNoFile) {
+  ScratchDir dir;
+  const auto target = dir / "abandoned.pdf";
+  {
+    TRpPDFFile pdf;
+    pdf.Filename = target.string();
+    pdf.BeginDoc();
+    pdf.Canvas().TextOut(0, 0, "never finished");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(PdfOutputFile, AnExistingFileIsReplacedOnlyByACompleteDocument) {
+  ScratchDir dir;
+  const auto target = dir / "kept.pdf";
+  std::ofstream(target) << "previous";
+  {
+    TRpPDFFile pdf;
+    pdf.Filename = target.string();
+    pdf.BeginDoc();
+    pdf.NewPage();
+  }
+  std::ifstream in(target);
+  std::string previous;
+  in >> previous;
+  EXPECT_EQ(previous, "previous");
+}
+
+TEST(PdfOutputFile, AnUncreatableFileIsReportedWithItsName) {
+  TRpPDFFile pdf;
+  pdf.Filename = "/nonexistent-directory/report.pdf";
+  try {
+    pdf.BeginDoc();
+    FAIL() << "file created";
+  } catch (const PdfError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot create file \"/nonexistent-directory/report.pdf\""),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(pdf.Printing());
+}
+
+TEST(PdfOutputFile, WithoutTargetsTheDocumentIsOnlyBuilt) {
+  TRpPDFFile pdf;
+  pdf.BeginDoc();
+  pdf.Canvas().TextOut(0, 0, "nowhere");
+  pdf.EndDoc();
+  EXPECT_EQ(pdf.PageCount(), 1);
+  EXPECT_FALSE(pdf.Printing());
+}
+
+}  // namespace
+}  // namespace talvern

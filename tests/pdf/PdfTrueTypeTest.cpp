@@ -1,0 +1,152 @@
+// TrueType fonts through the system's font engine: linked and embedded, widths, refusal.
+#include <gtest/gtest.h>
+
+#include "pdf/FontEngineInfoProvider.h"
+#include "pdf/PdfError.h"
+#include "tests/pdf/PdfTestSupport.h"
+
+namespace talvern {
+namespace {
+
+using testing::Count;
+using testing::ExpectValid;
+using testing::PdfOnDisk;
+
+TRpPDFFont TrueType(const std::string& name, PdfFontKind kind, bool bold = false) {
+  TRpPDFFont font;
+  font.Kind = kind;
+  font.TrueTypeName = name;
+  for (char c : name)
+    if (c != ' ') font.TrueTypeNameNoSpaces.push_back(c);
+  font.Size = 12;
+  font.Bold = bold;
+  return font;
+}
+
+std::string Build(bool compressed, const std::function<void(TRpPDFCanvas&)>& draw) {
+  FontEngineInfoProvider fonts(FontEngine::Shared());
+  return testing::BuildPdf(
+      [&](TRpPDFFile& doc) {
+        doc.Canvas().SetInfoProvider(&fonts);
+        draw(doc.Canvas());
+      },
+      compressed);
+}
+
+TEST(PdfTrueType, LinkedAndEmbeddedFontsAsPdffontsSeesThem) {
+  const struct {
+    PdfFontKind kind;
+    bool compressed;
+    const char* embedded;
+  } cases[] = {
+      {PdfFontKind::LinkedTrueType, false, "no "},
+      {PdfFontKind::EmbeddedTrueType, false, "yes"},
+      {PdfFontKind::EmbeddedTrueType, true, "yes"},
+  };
+  for (const auto& c : cases) {
+    const std::string pdf = Build(c.compressed, [&](TRpPDFCanvas& canvas) {
+      canvas.Font = TrueType("Liberation Sans", c.kind);
+      canvas.TextOut(1440, 1440, "TrueType text");
+      canvas.Font.Bold = true;
+      canvas.TextOut(1440, 2880, "Bold text");
+    });
+    ExpectValid(pdf);
+    PdfOnDisk file(pdf);
+    const std::string fonts = file.Tool("pdffonts").output;
+    for (const char* name : {"LiberationSans ", "LiberationSans,Bold "}) {
+      const std::size_t line = fonts.find(std::string("\n") + name);
+      ASSERT_NE(line, std::string::npos) << name << fonts;
+      const std::string row = fonts.substr(line + 1, fonts.find('\n', line + 1) - line - 1);
+      EXPECT_NE(row.find("TrueType"), std::string::npos) << row;
+      EXPECT_NE(row.find("WinAnsi"), std::string::npos) << row;
+      EXPECT_NE(row.find(std::string(" ") + c.embedded), std::string::npos) << row;
+    }
+    EXPECT_NE(pdf.find("/FLiberationSans0 12 Tf") == std::string::npos, !c.compressed);
+    EXPECT_EQ(Count(pdf, "/FontFile2 "), c.kind == PdfFontKind::EmbeddedTrueType ? 2 : 0);
+    const std::string text = file.Text();
+    EXPECT_NE(text.find("TrueType text"), std::string::npos) << text << pdf.substr(pdf.find("BT"), 300);
+    EXPECT_NE(text.find("Bold text"), std::string::npos) << text;
+  }
+}
+
+TEST(PdfTrueType, FontDictionaryListsTheWidthsOfTheCodesUsed) {
+  const std::string pdf = Build(false, [](TRpPDFCanvas& canvas) {
+    canvas.Font = TrueType("Liberation Sans", PdfFontKind::LinkedTrueType);
+    canvas.TextOut(0, 0, "ACE");
+  });
+  ExpectValid(pdf);
+  // A (667), B unused (0), C (722), D unused, E (667): Liberation Sans has Arial's widths.
+  EXPECT_NE(pdf.find("/Name /FLiberationSans0\r\n/BaseFont /LiberationSans\r\n/FirstChar 65\r\n/LastChar 69\r\n"
+                     "/Widths [667 0 722 0 667 ]"),
+            std::string::npos)
+      << pdf.substr(pdf.find("/Subtype /TrueType"), 300);
+  EXPECT_NE(pdf.find("/FLiberationSans0 "), std::string::npos);
+  EXPECT_NE(pdf.find("/Type /FontDescriptor\r\n/FontName /LiberationSans\r\n/Flags "), std::string::npos);
+  EXPECT_NE(pdf.find("/StemV 0\r\n"), std::string::npos);
+}
+
+TEST(PdfTrueType, AFontSelectedButNeverUsedHasAValidRange) {
+  const std::string pdf = Build(false, [](TRpPDFCanvas& canvas) {
+    canvas.Font = TrueType("Liberation Serif", PdfFontKind::LinkedTrueType);
+    canvas.LoadTrueTypeFont();
+  });
+  ExpectValid(pdf);
+  EXPECT_NE(pdf.find("/FirstChar 32\r\n/LastChar 32\r\n/Widths [0 ]"), std::string::npos);
+}
+
+TEST(PdfTrueType, MeasuresWithTheFontsAdvances) {
+  FontEngineInfoProvider fonts(FontEngine::Shared());
+  TRpPDFFile doc;
+  doc.Canvas().SetInfoProvider(&fonts);
+  doc.Canvas().Font = TrueType("Liberation Mono", PdfFontKind::LinkedTrueType);
+  doc.Canvas().Font.Size = 10;
+  EXPECT_NEAR(doc.Canvas().TextWidthPoints("abc\r\n"), 18.0, 0.01);  // 600 per character
+  PdfRect rect{0, 0, 0, 0};
+  doc.Canvas().TextExtent("abc", rect);
+  EXPECT_EQ(rect.Right, 380);
+}
+
+TEST(PdfTrueType, KerningPairsWriteATextArray) {
+  FontEngine& engine = FontEngine::Shared();
+  for (const char* family : {"Liberation Sans", "Liberation Serif", "DejaVu Sans"}) {
+    const FontFace& face = engine.Resolve(FontKey{family});
+    if (face.KerningPairs().empty()) continue;
+    const KerningPair pair = face.KerningPairs().front();
+    const std::string text = {static_cast<char>(pair.first), static_cast<char>(pair.second)};
+    const std::string pdf = Build(false, [&](TRpPDFCanvas& canvas) {
+      canvas.Font = TrueType(family, PdfFontKind::LinkedTrueType);
+      canvas.TextOut(0, 0, text);
+    });
+    ExpectValid(pdf);
+    EXPECT_NE(pdf.find(" TJ\r\n"), std::string::npos) << family;
+    return;
+  }
+  GTEST_SKIP() << "no installed font has kerning pairs; the array format is covered by PdfText tests";
+}
+
+TEST(PdfTrueType, OutlinesThatAreNotTrueTypeAreRefused) {
+  FontEngineInfoProvider fonts(FontEngine::Shared());
+  std::ostringstream sink;
+  TRpPDFFile doc;
+  doc.SetDestination(&sink);
+  doc.Canvas().SetInfoProvider(&fonts);
+  doc.BeginDoc();
+  doc.Canvas().Font = TrueType("Nimbus Sans", PdfFontKind::EmbeddedTrueType);
+  try {
+    doc.Canvas().TextOut(0, 0, "x");
+    FAIL() << "a CFF font accepted";
+  } catch (const PdfError& e) {
+    EXPECT_STREQ(e.what(), "The font is not TrueType-Nimbus Sans");
+  }
+  doc.EndDoc();
+  ExpectValid(sink.str());
+}
+
+TEST(PdfTrueType, WithoutAProviderTrueTypeIsAnError) {
+  TRpPDFFile doc;
+  doc.Canvas().Font = TrueType("Liberation Sans", PdfFontKind::LinkedTrueType);
+  EXPECT_THROW(doc.Canvas().TextWidthPoints("x"), PdfError);
+}
+
+}  // namespace
+}  // namespace talvern
