@@ -42,6 +42,19 @@ void onMessage(j_common_ptr cinfo, int level) {
 
 void silent(j_common_ptr) {}
 
+// A progressive file may repeat scans without end and keep the decoder busy for minutes;
+// real encoders use a few dozen at most.
+constexpr int kMaxScans = 1000;
+
+void limitScans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  const int scans = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+  if (scans <= kMaxScans) return;
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(err->message, sizeof err->message, "more than %d scans in a progressive JPEG", kMaxScans);
+  std::longjmp(err->jump, 1);
+}
+
 void installErrorManager(ErrorManager& err) {
   jpeg_std_error(&err.pub);
   err.pub.error_exit = failJump;
@@ -57,6 +70,7 @@ public:
   JpegDecoder() {
     installErrorManager(err_);
     cinfo_.err = &err_.pub;
+    progress_.progress_monitor = limitScans;
   }
   ~JpegDecoder() {
     if (created_) jpeg_destroy_decompress(&cinfo_);
@@ -69,6 +83,7 @@ public:
     if (setjmp(err_.jump)) return false;
     jpeg_create_decompress(&cinfo_);
     created_ = true;
+    cinfo_.progress = &progress_;
     jpeg_mem_src(&cinfo_, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo_, TRUE);
     cmyk_ = cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK;
@@ -125,6 +140,7 @@ private:
   }
 
   ErrorManager err_;
+  jpeg_progress_mgr progress_{};
   jpeg_decompress_struct cinfo_{};
   bool created_ = false;
   bool cmyk_ = false;

@@ -83,6 +83,8 @@ void writePictureFile(const std::string& fileName, std::span<const std::uint8_t>
     if (n < 0) discard("cannot write");
     done += static_cast<std::size_t>(n);
   }
+  // On disk before the rename, so that a crash cannot leave an empty file under the name.
+  if (::fsync(fd.get()) != 0) discard("cannot write");
   if (fd.close() != 0) discard("cannot write");
   if (::rename(temp.c_str(), fileName.c_str()) != 0) discard("cannot replace");
 }

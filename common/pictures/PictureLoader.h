@@ -16,7 +16,13 @@
 namespace talvern {
 
 /// The picture formats the loader reads.
-enum class PictureFormat { Unknown, Bmp, Jpeg, Gif, Png };
+enum class PictureFormat {
+  Unknown,  ///< not known yet: decodePicture looks at the bytes
+  Bmp,      ///< Windows bitmap
+  Jpeg,     ///< JPEG, also under the KVX extension
+  Gif,      ///< GIF, first frame
+  Png,      ///< PNG
+};
 
 /// The format a file name's extension stands for, Unknown for any other extension.
 PictureFormat pictureFormatFromName(std::string_view fileName);

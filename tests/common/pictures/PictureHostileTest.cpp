@@ -157,6 +157,25 @@ TEST(HostileInput, AbsurdHeadersAndIndexesFailWithTheirReason) {
   }
 }
 
+// A progressive file whose last scan is repeated past any real encoder's count.
+TEST(HostileInput, EndlessProgressiveScansAreRefused) {
+  const std::vector<std::uint8_t> jpeg = encodeJpeg(test::patternBitmap(16, 16), {50, true, 0});
+  std::size_t lastScan = 0;
+  for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) lastScan = i;
+  ASSERT_GT(lastScan, 0u);
+  ASSERT_EQ(jpeg[jpeg.size() - 1], 0xD9);
+  std::vector<std::uint8_t> damaged(jpeg.begin(), jpeg.end() - 2);
+  for (int i = 0; i < 1200; ++i) damaged.insert(damaged.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan), jpeg.end() - 2);
+  damaged.insert(damaged.end(), {0xFF, 0xD9});
+  try {
+    decodeJpeg(damaged, "scans.jpg");
+    ADD_FAILURE() << "no error";
+  } catch (const PictureError& e) {
+    EXPECT_EQ(std::string(e.what()), "scans.jpg: more than 1000 scans in a progressive JPEG");
+  }
+}
+
 // Runs that overflow a row and deltas that leave the picture are clipped, not written.
 TEST(HostileInput, RunLengthDataOutsideThePictureIsClipped) {
   std::vector<std::uint8_t> bytes = readFixture("rle8.bmp");
