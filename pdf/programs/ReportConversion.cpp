@@ -1,0 +1,57 @@
+#include "pdf/programs/ReportConversion.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "common/settings/ProgramDirectory.h"
+#include "common/settings/ProgramFiles.h"
+#include "markup/ViewParser.h"
+
+namespace talvern {
+
+namespace fs = std::filesystem;
+
+ConversionOutcome RunReportConversion(const ReportConversion& request, std::ostream& err) {
+  ConversionOutcome outcome;
+  try {
+    auto printObject = std::make_unique<TPDFPrintObject>(request.settings);
+    TPDFPrintObject& pdf = *printObject;
+    pdf.OnMessage = [&err, &request](const std::string& text) {
+      err << request.programName << ": " << text << '\n';
+    };
+    TViewParser engine(std::move(printObject));
+    engine.ReportFile = request.reportFile;
+    pdf.SetOutputFileName(request.outputFile);
+    engine.ProgramDir = request.programDir;
+    engine.AutoDelete = request.autoDelete;
+    engine.LogEnabled = request.log;
+    engine.LogFile = JoinPath(request.programDir, kMarkupLogName);
+    engine.ShowRules = false;
+    engine.OnProcesaLinea = [](int) {};
+    if (request.log) {
+      std::error_code ignored;
+      fs::remove(engine.LogFile, ignored);
+    }
+    pdf.SetPageRange(request.fromPage, request.toPage);
+
+    std::error_code error;
+    const bool reportExists = fs::is_regular_file(request.reportFile, error);
+    pdf.StartJob();
+    engine.ProcessReport();
+    pdf.EndJob();
+    outcome.autoDelete = engine.AutoDelete;
+    if (!reportExists) {
+      err << request.programName << ": report file \"" << request.reportFile
+          << "\" does not exist; \"" << request.outputFile << "\" has one empty page\n";
+      return outcome;
+    }
+    outcome.succeeded = true;
+  } catch (const std::exception& e) {
+    err << request.programName << ": " << e.what() << " (report \"" << request.reportFile
+        << "\", PDF file \"" << request.outputFile << "\")\n";
+  }
+  return outcome;
+}
+
+}  // namespace talvern
