@@ -101,7 +101,7 @@ void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, i
   const double left = X(x);
   const double baseline = Y(y) - size;  // the baseline lies one font size below the top
   const double angle = rotation / 10.0 * std::numbers::pi / 180;
-  const double cosA = std::cos(angle), sinA = std::sin(angle);
+  const double cosA = rotation == 0 ? 1 : std::cos(angle), sinA = rotation == 0 ? 0 : std::sin(angle);
   if (rotation != 0) content_ += "q\r\n";
   AppendColor(content_, Font.Color);
   content_ += " RG\r\n";

@@ -50,9 +50,10 @@ void TRpPDFFile::CheckPrinting() const {
 
 void TRpPDFFile::Abandon() {
   out_.reset();
-  if (file_.is_open()) {
-    file_.close();
+  if (file_.is_open()) file_.close();
+  if (!tempName_.empty()) {
     std::remove(tempName_.c_str());
+    tempName_.clear();
   }
   printing_ = false;
 }
@@ -60,6 +61,7 @@ void TRpPDFFile::Abandon() {
 void TRpPDFFile::OpenOutput() {
   std::vector<std::ostream*> targets;
   if (!Filename.empty()) {
+    targetName_ = Filename;
     tempName_ = Filename + ".tmp";
     file_.open(tempName_, std::ios::binary | std::ios::trunc);
     if (!file_) throw PdfError("Cannot create file \"" + Filename + "\". " + std::strerror(errno));
@@ -108,6 +110,7 @@ void TRpPDFFile::FinishPage() {
                                              : std::string_view(content);
   {
     PdfObject object = out_->BeginObject();
+    pages_.back().content = object.Number();
     std::string& b = out_->Buffer();
     b += "<< /Length ";
     Reference(b, object.Number() + 1);
@@ -214,7 +217,7 @@ void TRpPDFFile::WriteTail() {
     b += ' ';
     AppendDecimal(b, pages_[i].height / static_cast<double>(Resolution) * 72);
     b += "]\r\n/Contents ";
-    Reference(b, 2 + 2 * i);  // content objects 2, 4, 6 ... written page by page
+    Reference(b, pages_[i].content);
     b += "\r\n/Resources ";
     Reference(b, resources);
     b += "\r\n>>\r\n";
@@ -257,15 +260,17 @@ void TRpPDFFile::EndDoc() {
     out_->Finish();
     if (file_.is_open()) {
       file_.close();
-      if (!file_ || std::rename(tempName_.c_str(), Filename.c_str()) != 0)
-        throw PdfError("Cannot create file \"" + Filename + "\". " + std::strerror(errno));
+      if (!file_ || std::rename(tempName_.c_str(), targetName_.c_str()) != 0)
+        throw PdfError("Cannot create file \"" + targetName_ + "\". " + std::strerror(errno));
+      tempName_.clear();
     }
   } catch (const PdfError&) {
     Abandon();
     throw;
   } catch (const std::exception& e) {
+    const std::string target = tempName_.empty() ? std::string("PDF stream") : targetName_;
     Abandon();
-    throw PdfError("Cannot write file \"" + (Filename.empty() ? std::string("PDF stream") : Filename) + "\". " + e.what());
+    throw PdfError("Cannot write file \"" + target + "\". " + e.what());
   }
   out_.reset();
   images_.clear();

@@ -67,9 +67,10 @@ class TRpPDFFile {
 
  private:
   friend class TRpPDFCanvas;
-  struct PageSize {
+  struct PageRecord {
     int width;
     int height;
+    int content = 0;  // number of the content object, once written
   };
 
   void CheckPrinting() const;
@@ -85,9 +86,10 @@ class TRpPDFFile {
   TRpPDFCanvas canvas_{*this};
   std::ostream* destination_ = nullptr;
   std::ofstream file_;
+  std::string targetName_;  // Filename as it was at BeginDoc
   std::string tempName_;
   std::unique_ptr<PdfOutput> out_;
-  std::vector<PageSize> pages_;
+  std::vector<PageRecord> pages_;
   std::vector<PdfImage> images_;
   Deflater deflater_;
   std::string packed_;

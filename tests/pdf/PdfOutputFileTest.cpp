@@ -93,6 +93,20 @@ TEST(PdfOutputFile, AnUncreatableFileIsReportedWithItsName) {
   EXPECT_FALSE(pdf.Printing());
 }
 
+TEST(PdfOutputFile, AFailedWriteIsReported) {
+  std::ostream broken(nullptr);  // every write fails
+  TRpPDFFile pdf;
+  pdf.SetDestination(&broken);
+  pdf.BeginDoc();
+  try {
+    pdf.EndDoc();
+    FAIL() << "a failed write reported as success";
+  } catch (const PdfError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot write file \"PDF stream\".", 0), 0u) << e.what();
+  }
+  EXPECT_FALSE(pdf.Printing());
+}
+
 TEST(PdfOutputFile, WithoutTargetsTheDocumentIsOnlyBuilt) {
   TRpPDFFile pdf;
   pdf.BeginDoc();
