@@ -2,7 +2,6 @@
 // drawn at once in the body; written in the header or footer it is stored and drawn again
 // on every page.
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 
@@ -276,7 +275,6 @@ void TViewParser::BarcodeTag() {
 
 void TViewParser::DrawBarcode(const TType_BarCode& barcode) {
   PrintObject& po = *printObject_;
-  if (!barcode_) barcode_ = std::make_unique<BarcodeRenderer>();
   const std::string text = TrimText(ExpandText(barcode.Value));
   barcode_->SetSymbology(barcode.Type);  // an unlisted type keeps the previous symbology
   const double ppi = po.PixelsPerInch();
