@@ -34,6 +34,10 @@ int TViewParser::FindVariable(const std::string& name) const {
 }
 
 void TViewParser::SetVariable(const std::string& name, const std::string& value) {
+  // An entry needs a name without "=": a nameless one would replace every "%%" of the
+  // report's text, and a name holding "=" could never be found again.
+  const std::string key = TrimText(name);
+  if (key.empty() || Contains(key, "=")) return;
   std::string entry = UpperText(TrimText(name)) + "=" + TrimRightText(value);
   if (const int at = FindVariable(name); at >= 0) {
     Variables[at] = std::move(entry);
@@ -125,9 +129,6 @@ std::string TViewParser::ExpandText(const std::string& text) {
 
 void TViewParser::VarTag() {
   const std::string name = tags_.TokenCount >= 2 ? tags_.Tokens[2] : std::string();
-  // "%%" in any text would otherwise be replaced by a variable without a name.
-  if (TrimText(name).empty()) return;
-
   // The value is cut from the tag's text itself, so that it keeps case, blanks and
   // characters the tokenizer drops.
   const std::string& r = tags_.Tokens[0];
