@@ -251,6 +251,9 @@ void TViewParser::PrintBand(int index) {
   const std::vector<std::string> lines = Bands[static_cast<std::size_t>(index)].Lines;
 
   if (po.SpaceLeft() < height) po.NewPage();
+  // The band's lines set TextWritten for themselves; the line that printed the band keeps
+  // its own, or a band would advance once more at the end of that line.
+  const bool savedTextWritten = TextWritten;
   const bool savedAutoLine = AutoLine;
   AutoLine = bandAutoLine;
   bool wroteText = false;
@@ -261,6 +264,7 @@ void TViewParser::PrintBand(int index) {
   }
   bandsRunning_.pop_back();
   AutoLine = savedAutoLine;
+  TextWritten = savedTextWritten;
   if (wroteText && !bandAutoLine && savedAutoLine) po.NewLine();
 }
 

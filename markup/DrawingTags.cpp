@@ -206,7 +206,7 @@ void TViewParser::ImgTag() {
   }
   const PrefixedLength l = ReadPrefixed(left, "+", Units);
   image.Left = static_cast<float>(l.prefix == '+' ? l.value : ObjectMargin() + l.value);
-  if (image.Left == 0) {
+  if (l.value == 0) {  // no LEFT, or LEFT=0: placed by the alignment mode
     if (CenterMode) {
       image.Left = static_cast<float>(PageWidth / 2 - image.Width / 2);
     } else if (RightMode) {

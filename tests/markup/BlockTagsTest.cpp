@@ -32,8 +32,9 @@ TEST(BlockTagsTest, PrintWithPictureAndAlignment) {
        R"(<PRINT "abc" TOP=4 LEFT=1 PIC="999">)",
        R"(<PRINT "  centred  " TOP=5 LEFT=1 WIDTH=2 ALIGN=CENTER>)"});
   const FakePrintObject& po = *run.po;
-  EXPECT_EQ(po.Count("SetY(3)"), 2);  // SET Y, then the PRINT on the current line
-  EXPECT_TRUE(po.Has(R"(WriteAligned("1,234.50", 2, 5.5, 1))"));
+  const int aligned = po.IndexOf(R"(WriteAligned("1,234.50", 2, 5.5, 1))");
+  ASSERT_GE(aligned, 1);
+  EXPECT_EQ(po.calls[static_cast<std::size_t>(aligned) - 1], "SetY(3)");  // the current line
   // Not a number: the picture of 0.
   EXPECT_TRUE(po.Has(R"(WriteText("000", 1.5, 4))"));
   EXPECT_TRUE(po.Has(R"(WriteAligned("centred", 1, 1.5, 2))"));
@@ -111,7 +112,19 @@ TEST(BlockTagsTest, BandWithoutAutoLineAdvancesOnceAtItsEnd) {
   ASSERT_EQ(next.size(), 1u);
   EXPECT_DOUBLE_EQ(left[0].y, right[0].y);
   EXPECT_NEAR(right[0].x, left[0].x + 0.5, 1e-9);
+  // One advance at the band's end, none more for the line that printed it.
   EXPECT_NEAR(next[0].y, left[0].y + 0.2, 1e-9);
+  EXPECT_DOUBLE_EQ(left[0].x, 0.5);
+}
+
+TEST(BlockTagsTest, BandWithAutoLineAdvancesOncePerLine) {
+  ReportRun run = RunReport({"<MARGIN LEFT=0.5>", "<BAND TWO>", "l1", "l2", "</BAND>", "<DETAIL>",
+                             "<SET Y=2>", "<PRINT TWO>", "next"});
+  const auto l1 = Find(*run.po, "l1");
+  const auto next = Find(*run.po, "next");
+  ASSERT_EQ(l1.size(), 1u);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_NEAR(next[0].y, l1[0].y + 0.4, 1e-9);
 }
 
 TEST(BlockTagsTest, BandThatPrintsItselfIsReplayedOnce) {

@@ -164,7 +164,9 @@ TEST(ColumnTagsTest, ColumnDefinedInTheBodyIsPlacedAtOnce) {
       RunReport({"<MARGIN LEFT=0.5>", "<DETAIL>", R"(<DEFCOL 1 LEFT=1 WIDTH=2 TITLE="Late">)"});
   const int column = run.po->IndexOf("SetColumn(1, 1.5, 2)");
   ASSERT_GE(column, 0);
-  EXPECT_EQ(run.po->IndexOf(R"(WriteColumn(1, "Late", -2))"), column + 1);
+  // Its title follows at once, in the title font.
+  EXPECT_GT(run.po->IndexOf(R"(WriteColumn(1, "Late", -2))"), column);
+  EXPECT_EQ(run.po->calls[static_cast<std::size_t>(column) + 1], "PushFont()");
 }
 
 TEST(ColumnTagsTest, ColumnSixtyNamedInATagBecomesTheLastColumn) {

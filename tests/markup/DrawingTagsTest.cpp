@@ -136,13 +136,15 @@ TEST(DrawingTagsTest, UnlistedBarcodeTypeKeepsThePreviousOne) {
   ReportRun run = RunReport<PictureKeepingPrintObject>(
       {"<MARGIN LEFT=0.5>", "<VAR CODE=x9>", "<DETAIL>",
        R"(<BARCODE TYPE=CODE128B VALUE="first" TOP=1 LEFT=1 WIDTH=2 HEIGHT="0.5">)",
-       R"(<BARCODE TYPE=NOSUCH VALUE="%CODE%" TOP=2 LEFT=1 WIDTH=2 HEIGHT="0.5" ANGLE=90>)"});
+       R"(<BARCODE TYPE=NOSUCH VALUE="%CODE%" TOP=2 LEFT=1 WIDTH="0.5" HEIGHT=2 ANGLE=90>)"});
   auto& pictures = static_cast<PictureKeepingPrintObject&>(*run.po).pictures;
   ASSERT_EQ(pictures.size(), 2u);
   EXPECT_EQ(Decode(pictures[0], "tag-first", false), "CODE-128:FIRST");
   // The value is expanded after upper-casing; the symbology stays Code 128.
   EXPECT_EQ(Decode(pictures[1], "tag-second", false), "CODE-128:x9");
-  EXPECT_EQ(pictures[1].width(), 192);  // turned inside the requested size
+  // Turned a quarter: the bars run across the 0.5 x 2 inch picture.
+  EXPECT_EQ(pictures[1].width(), 48);
+  EXPECT_EQ(pictures[1].height(), 192);
 }
 
 TEST(DrawingTagsTest, HeaderBarcodeIsStoredAndDrawnOnEveryPage) {
