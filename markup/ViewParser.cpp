@@ -249,6 +249,10 @@ void TViewParser::Reset() {
   Separators_ = NumberSeparators{};
   CurrentFont = PrintFont{};
   ColumnTitleFont_ = PrintFont{};
+  PaperName = "LETTER";
+  OrientationName = "PORTRAIT";
+  PageWidth = PageHeight = CustomWidth = CustomHeight = -1;
+  MarginLeft = MarginRight = MarginTop = MarginBottom = 0.5;
   DetailTopGap = DetailBottomGap = 0;
   Delivery = DeliveryRecord{};
   tags_ = TagTokens{};
