@@ -1,8 +1,6 @@
 // Document structure: objects in order, cross-reference table, pages, information.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "pdf/PdfError.h"
 #include "tests/pdf/PdfTestSupport.h"
 

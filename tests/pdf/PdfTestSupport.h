@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,13 +98,23 @@ struct Word {
   std::string text;
 };
 
+// Reads the value of attribute name="..." that follows at in line.
+inline double Attribute(const std::string& line, const std::string& name) {
+  const std::size_t at = line.find(name + "=\"");
+  return at == std::string::npos ? 0 : std::stod(line.substr(at + name.size() + 2));
+}
+
 inline std::vector<Word> Words(const PdfOnDisk& file) {
   const CommandResult result = Run("pdftotext -bbox '" + file.Path() + "' -");
   std::vector<Word> words;
-  static const std::regex kWord(
-      R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
-  for (std::sregex_iterator it(result.output.begin(), result.output.end(), kWord), end; it != end; ++it)
-    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t open = line.find("<word ");
+    if (open == std::string::npos) continue;
+    const std::size_t textAt = line.find('>', open) + 1;
+    words.push_back({Attribute(line, "xMin"), Attribute(line, "yMin"), Attribute(line, "xMax"),
+                     Attribute(line, "yMax"), line.substr(textAt, line.find("</word>") - textAt)});
+  }
   return words;
 }
 
