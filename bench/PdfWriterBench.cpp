@@ -49,8 +49,8 @@ void WritePages(benchmark::State& state, bool compressed) {
 void BM_WriterUncompressed(benchmark::State& state) { WritePages(state, false); }
 void BM_WriterCompressed(benchmark::State& state) { WritePages(state, true); }
 
-BENCHMARK(BM_WriterUncompressed)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriterCompressed)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriterUncompressed)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriterCompressed)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
