@@ -114,7 +114,8 @@ TEST(PdfCanvas, RightToLeftReversesTheText) {
 }
 
 TEST(PdfCanvas, UnderlineAndStrikeOutAreSolidLinesInTheFontColour) {
-  TRpPDFCanvas* seen = nullptr;
+  int penStyle = -1, penWidth = -1;
+  std::uint32_t penColor = 0;
   const std::string content = Content([&](TRpPDFCanvas& canvas) {
     canvas.Font.Size = 20;
     canvas.Font.Color = 0x0000FF;
@@ -122,7 +123,9 @@ TEST(PdfCanvas, UnderlineAndStrikeOutAreSolidLinesInTheFontColour) {
     canvas.Font.StrikeOut = true;
     canvas.PenStyle = kPenDot;
     canvas.TextOut(1440, 1440, "line", 2880);
-    seen = &canvas;
+    penStyle = canvas.PenStyle;
+    penWidth = canvas.PenWidth;
+    penColor = canvas.PenColor;
   });
   // Top edge at 779.95 points: underline 22 points below it, strike-out 14.
   EXPECT_NE(content.find("[] 0 d\r\n1 J\r\n2.00 w\r\n1.00 0.00 0.00 RG\r\n1.00 0.00 0.00 rg\r\n"
@@ -130,10 +133,9 @@ TEST(PdfCanvas, UnderlineAndStrikeOutAreSolidLinesInTheFontColour) {
             std::string::npos)
       << content;
   EXPECT_NE(content.find("72.00 765.95 m\r\n216.00 765.95 l\r\nS\r\n"), std::string::npos) << content;
-  ASSERT_NE(seen, nullptr);
-  EXPECT_EQ(seen->PenStyle, kPenSolid);
-  EXPECT_EQ(seen->PenWidth, 40);
-  EXPECT_EQ(seen->PenColor, 0x0000FFu);
+  EXPECT_EQ(penStyle, kPenSolid);
+  EXPECT_EQ(penWidth, 40);
+  EXPECT_EQ(penColor, 0x0000FFu);
 }
 
 TEST(PdfCanvas, DashPatternPerPenStyle) {
