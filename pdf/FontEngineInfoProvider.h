@@ -14,6 +14,7 @@ class FontEngineInfoProvider : public TRpGDIInfoProvider {
  public:
   /// Uses the given engine, which must outlive the provider.
   explicit FontEngineInfoProvider(FontEngine& engine) : engine_(engine) {}
+  /// Resolves the face by TrueType name, bold and italic, and copies its PDF data.
   void FillFontData(const TRpPDFFont& font, TRpTTFontData& data) override;
 
  private:

@@ -40,7 +40,10 @@ void TRpPDFCanvas::Point(double x, double y) {
 }
 
 TRpTTFontData& TRpPDFCanvas::LoadTrueTypeFont() {
-  key_ = Font.TrueTypeNameNoSpaces;
+  // The key must tell faces apart even when the caller left the space-free name blank.
+  key_.clear();
+  for (char c : Font.TrueTypeNameNoSpaces.empty() ? Font.TrueTypeName : Font.TrueTypeNameNoSpaces)
+    if (c != ' ') key_.push_back(c);
   AppendInteger(key_, Font.StyleSet());
   if (const auto found = trueTypeIndex_.find(key_); found != trueTypeIndex_.end())
     return trueTypeFonts_[found->second];

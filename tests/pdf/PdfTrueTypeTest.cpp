@@ -142,6 +142,20 @@ TEST(PdfTrueType, OutlinesThatAreNotTrueTypeAreRefused) {
   ExpectValid(sink.str());
 }
 
+TEST(PdfTrueType, FacesAreToldApartWithoutTheSpaceFreeName) {
+  const std::string pdf = Build(false, [](TRpPDFCanvas& canvas) {
+    for (const char* name : {"Liberation Sans", "Liberation Serif"}) {
+      canvas.Font = TrueType(name, PdfFontKind::LinkedTrueType);
+      canvas.Font.TrueTypeNameNoSpaces.clear();
+      canvas.TextOut(0, 0, name);
+    }
+  });
+  ExpectValid(pdf);
+  EXPECT_NE(pdf.find("/BaseFont /LiberationSans\r\n"), std::string::npos);
+  EXPECT_NE(pdf.find("/BaseFont /LiberationSerif\r\n"), std::string::npos);
+  EXPECT_NE(pdf.find("/FLiberationSerif0 12 Tf"), std::string::npos);
+}
+
 TEST(PdfTrueType, WithoutAProviderTrueTypeIsAnError) {
   TRpPDFFile doc;
   doc.Canvas().Font = TrueType("Liberation Sans", PdfFontKind::LinkedTrueType);
