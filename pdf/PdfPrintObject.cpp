@@ -1,7 +1,9 @@
 // TPDFPrintObject: creation, units, device metrics, margins and the vertical position.
 #include "pdf/PdfPrintObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pdf/FontEngineInfoProvider.h"
 #include "pdf/PdfFile.h"

@@ -1,6 +1,8 @@
 // TPDFPrintObject: header and footer boxes and lines, the page number and the watermark,
 // drawn onto each page when it is completed (the watermark when it begins).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "common/values/Colors.h"

@@ -1,5 +1,8 @@
 // TPDFPrintObject: writing text on the current line, in columns and as word-wrapped memos.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "pdf/PdfFile.h"
 #include "pdf/PdfPrintObject.h"
