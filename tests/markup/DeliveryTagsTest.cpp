@@ -42,6 +42,12 @@ TEST(DeliveryTagsTest, EmailTagsAccumulate) {
   EXPECT_EQ(d.txtEmailTo, "");  // never given
 }
 
+TEST(DeliveryTagsTest, EachCopyAddressIsExpandedOnItsOwn) {
+  // One expansion replaces a variable once; the two addresses are expanded separately.
+  ReportRun run = RunReport({"<VAR M=a@x>", R"(<EMAIL CC="%M%" CC="%M%">)"});
+  EXPECT_EQ(run.parser->Delivery.txtEmailCC, "a@x;a@x");
+}
+
 TEST(DeliveryTagsTest, ABlankSenderLeavesTheFieldAsItWas) {
   ReportRun run = RunReport({"<VAR BLANK=x>", R"(<EMAIL FROM="me@x">)", "<VAR BLANK= >",
                              R"(<EMAIL FROM="%BLANK%">)"});
