@@ -1,6 +1,7 @@
 // Graphic tags: DRAW (line, box, rounded box), IMG (a picture file) and BARCODE. Each is
 // drawn at once in the body; written in the header or footer it is stored and drawn again
 // on every page.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -9,6 +10,8 @@
 #include "markup/BarcodeRenderer.h"
 #include "markup/TagText.h"
 #include "markup/ViewParser.h"
+
+#include <algorithm>
 
 namespace talvern {
 namespace {
@@ -273,11 +276,17 @@ void TViewParser::BarcodeTag() {
   }
 }
 
+namespace {
+constexpr double kBarcodePixelsPerInch = 300;
+}  // namespace
+
 void TViewParser::DrawBarcode(const TType_BarCode& barcode) {
   PrintObject& po = *printObject_;
   const std::string text = TrimText(ExpandText(barcode.Value));
   barcode_->SetSymbology(barcode.Type);  // an unlisted type keeps the previous symbology
-  const double ppi = po.PixelsPerInch();
+  // Bars need more pixels than a screen has, or a module shrinks to a pixel or less; the
+  // picture is placed at its size in inches whatever its resolution.
+  const double ppi = std::max(po.PixelsPerInch(), kBarcodePixelsPerInch);
   const RgbBitmap picture = barcode_->Render(text, barcode.Angle, TruncToInt(barcode.Width * ppi),
                                              TruncToInt(barcode.Height * ppi));
   if (picture.empty()) return;  // no pixel wide or high: nothing to draw

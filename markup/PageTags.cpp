@@ -276,6 +276,9 @@ void TViewParser::StyleTag(const std::string& name) {
 
 void TViewParser::DetailTag() {
   InDetail = true;
+  // The first page began before the report set its watermark; later pages draw it
+  // themselves when they begin. A recording print object draws it at replay instead.
+  printObject_->DrawWatermark();
   AfterPageStarted();
 }
 

@@ -76,6 +76,7 @@ void TRpPDFFile::BeginDoc() {
   pages_.clear();
   images_.clear();
   images_.shrink_to_fit();
+  spill_.Clear();
   canvas_.ResetTables();
   OpenOutput();
   out_->Line("%PDF-1.4");
@@ -135,6 +136,7 @@ void TRpPDFFile::NewPage(int width, int height) {
 }
 
 int TRpPDFFile::StoreImage(PdfImage image) {
+  spill_.Add(image.Data);
   images_.push_back(std::move(image));
   return ImageCount();
 }
@@ -206,7 +208,13 @@ void TRpPDFFile::WriteTail() {
     }
     b += ">>\r\n>>\r\n";
   }
-  for (int i = 1; i <= ImageCount(); ++i) WriteImageObject(out, images_[i - 1], i);
+  for (int i = 1; i <= ImageCount(); ++i) {
+    PdfImage& image = images_[i - 1];
+    image.Data = spill_.Read(static_cast<std::size_t>(i - 1));
+    WriteImageObject(out, image, i);
+    image.Data.clear();
+    image.Data.shrink_to_fit();
+  }
   for (int i = 0; i < PageCount(); ++i) {
     PdfObject object = out.BeginObject();
     std::string& b = out.Buffer();
@@ -275,6 +283,7 @@ void TRpPDFFile::EndDoc() {
   out_.reset();
   images_.clear();
   images_.shrink_to_fit();
+  spill_.Clear();
   printing_ = false;
 }
 

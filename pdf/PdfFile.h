@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pdf/Deflate.h"
+#include "pdf/ImageSpill.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfImages.h"
 #include "pdf/PdfOutput.h"
@@ -90,7 +91,8 @@ class TRpPDFFile {
   std::string tempName_;
   std::unique_ptr<PdfOutput> out_;
   std::vector<PageRecord> pages_;
-  std::vector<PdfImage> images_;
+  std::vector<PdfImage> images_;  // without their data, which waits in spill_
+  ImageSpill spill_;
   Deflater deflater_;
   std::string packed_;
   bool printing_ = false;

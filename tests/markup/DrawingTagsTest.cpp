@@ -53,8 +53,8 @@ TEST(DrawingTagsTest, BoxAndLinePositionsFollowTheirPrefixes) {
   EXPECT_TRUE(po.Has("DrawRoundBox(0, 0x000000, 1.5, 1, 3.5, 2, 0.2, 0x00FFFF)"));
   // "-" HEIGHT counts from the bottom margin.
   EXPECT_TRUE(po.Has("DrawLine(0xFF0000, 1.5, 1, 2.5, 9.5, 3)"));
-  // A DRAW without a kind draws nothing.
-  EXPECT_EQ(po.Count("Draw"), 5);
+  // A DRAW without a kind draws nothing (the watermark drawn at DETAIL is no drawing).
+  EXPECT_EQ(po.Count("Draw") - po.Count("DrawWatermark"), 5);
 }
 
 TEST(DrawingTagsTest, HeaderDrawingIsRepeatedOnEveryPageAndNothingBeforeDetail) {
@@ -126,7 +126,8 @@ TEST(DrawingTagsTest, BarcodeValueIsUpperCasedAndDrawnAtItsPlace) {
   ReportRun run = RunReport<PictureKeepingPrintObject>(
       {"<MARGIN LEFT=0.5>", "<DETAIL>", "<SET Y=2>",
        R"(<BARCODE TYPE=CODE39 VALUE="abc123" TOP="+0" LEFT=1 WIDTH=2 HEIGHT="0.5">)"});
-  EXPECT_TRUE(run.po->Has("DrawGraphic(192x48, 1.5, 2, 2, 0.5)"));
+  // Bars are drawn at 300 pixels per inch whatever the print object's resolution.
+  EXPECT_TRUE(run.po->Has("DrawGraphic(600x150, 1.5, 2, 2, 0.5)"));
   auto& pictures = static_cast<PictureKeepingPrintObject&>(*run.po).pictures;
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(Decode(pictures[0], "tag-code39"), "ABC123");
@@ -143,8 +144,8 @@ TEST(DrawingTagsTest, UnlistedBarcodeTypeKeepsThePreviousOne) {
   // The value is expanded after upper-casing; the symbology stays Code 128.
   EXPECT_EQ(Decode(pictures[1], "tag-second", false), "CODE-128:x9");
   // Turned a quarter: the bars run across the 0.5 x 2 inch picture.
-  EXPECT_EQ(pictures[1].width(), 48);
-  EXPECT_EQ(pictures[1].height(), 192);
+  EXPECT_EQ(pictures[1].width(), 150);
+  EXPECT_EQ(pictures[1].height(), 600);
 }
 
 TEST(DrawingTagsTest, HeaderBarcodeIsStoredAndDrawnOnEveryPage) {
@@ -154,7 +155,7 @@ TEST(DrawingTagsTest, HeaderBarcodeIsStoredAndDrawnOnEveryPage) {
        "</HEADER>", "<DETAIL>", "one", "<NEWPAGE>", "two"});
   ASSERT_EQ(run.parser->Barcodes.size(), 1u);
   EXPECT_EQ(run.parser->Barcodes[0].Placement, kPlacementHeader);
-  EXPECT_EQ(run.po->Count("DrawGraphic(192x96, 1.5, 1, 2, 1)"), 2);
+  EXPECT_EQ(run.po->Count("DrawGraphic(600x300, 1.5, 1, 2, 1)"), 2);
 }
 
 }  // namespace

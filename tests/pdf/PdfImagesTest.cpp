@@ -241,3 +241,31 @@ TEST(PdfImages, UnusablePicturesAreRefusedWithTheirMessage) {
 
 }  // namespace
 }  // namespace talvern
+
+namespace talvern {
+namespace {
+
+// A picture stored on every page waits in a temporary file until the document ends; every
+// one of them must come back whole, each with its own bytes, in number order.
+TEST(PdfImages, PicturesStoredOnEveryPageComeBackWhole) {
+  std::vector<std::string> jpegs;
+  for (int i = 0; i < 40; ++i) jpegs.push_back(MakeJpeg(8 + i, 4 + i % 5, 3));
+  const std::string pdf = BuildPdf([&](TRpPDFFile& doc) {
+    for (std::size_t i = 0; i < jpegs.size(); ++i) {
+      if (i > 0) doc.NewPage();
+      PdfRect rect{0, 0, 1440, 1440};
+      doc.Canvas().DrawImage(rect, jpegs[i]);
+    }
+  });
+  ExpectValid(pdf);
+  EXPECT_EQ(Count(pdf, "/Subtype /Image"), 40);
+  std::size_t from = 0;
+  for (const std::string& jpeg : jpegs) {
+    const std::size_t at = pdf.find(jpeg, from);
+    ASSERT_NE(at, std::string::npos);
+    from = at + jpeg.size();
+  }
+}
+
+}  // namespace
+}  // namespace talvern

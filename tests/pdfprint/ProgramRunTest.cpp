@@ -114,13 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, ProgramFontModes,
                                            FontModeCase{2, "TrueType", "yes"},
                                            FontModeCase{3, "TrueType", "yes"}));
 
-// The print object draws the watermark at every page turn; the first page's watermark is
-// the engine's to draw when the report body begins, so for a list holding page 1 only the
-// later pages are checked here (the print-object tests cover the explicit first draw).
+// The print object draws the watermark at every page turn; the engine draws the first
+// page's when the report body begins.
 struct WatermarkCase {
   const char* pages;
   std::vector<bool> marked;  // pages 1 to 4
-  int firstChecked;          // first page whose mark is checked
 };
 
 class ProgramWatermark : public ProgramRun, public ::testing::WithParamInterface<WatermarkCase> {};
@@ -131,7 +129,7 @@ TEST_P(ProgramWatermark, OnTheListedPages) {
                     "\">\n<BODY>\none\n<NEWPAGE>\ntwo\n<NEWPAGE>\nthree\n<NEWPAGE>\nfour\n");
   ASSERT_EQ(Run("talvernpdf", Quote(report) + " /PDF wm").status, 0) << err;
   ASSERT_EQ(PageCount(dir.File("wm.pdf")), 4);
-  for (int page = GetParam().firstChecked; page <= 4; ++page) {
+  for (int page = 1; page <= 4; ++page) {
     EXPECT_EQ(PageText(dir.File("wm.pdf"), page).find("DRAFT") != std::string::npos,
               GetParam().marked[static_cast<std::size_t>(page - 1)])
         << "page " << page;
@@ -139,9 +137,9 @@ TEST_P(ProgramWatermark, OnTheListedPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ProgramWatermark,
-                         ::testing::Values(WatermarkCase{"2", {false, true, false, false}, 1},
-                                           WatermarkCase{"3-", {false, false, true, true}, 1},
-                                           WatermarkCase{"ALL", {true, true, true, true}, 2}));
+                         ::testing::Values(WatermarkCase{"2", {false, true, false, false}},
+                                           WatermarkCase{"3-", {false, false, true, true}},
+                                           WatermarkCase{"ALL", {true, true, true, true}}));
 
 TEST_F(ProgramRun, PictureSizes) {
   const RgbBitmap picture(300, 150);

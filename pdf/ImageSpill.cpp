@@ -1,0 +1,53 @@
+#include "pdf/ImageSpill.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "pdf/PdfError.h"
+
+namespace talvern {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  throw PdfError(std::string("Cannot ") + what + " the temporary picture file. " +
+                 std::strerror(errno));
+}
+
+}  // namespace
+
+ImageSpill::~ImageSpill() { Clear(); }
+
+std::size_t ImageSpill::Add(std::string& data) {
+  if (file_ == nullptr) {
+    file_ = std::tmpfile();
+    if (file_ == nullptr) Fail("create");
+  }
+  if (fseeko(file_, end_, SEEK_SET) != 0) Fail("write");
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) Fail("write");
+  entries_.push_back({end_, data.size()});
+  end_ += static_cast<std::int64_t>(data.size());
+  data.clear();
+  data.shrink_to_fit();
+  return entries_.size() - 1;
+}
+
+std::string ImageSpill::Read(std::size_t index) const {
+  const Entry& entry = entries_.at(index);
+  std::string data(entry.size, '\0');
+  if (entry.size == 0) return data;
+  if (std::fflush(file_) != 0 || fseeko(file_, entry.offset, SEEK_SET) != 0 ||
+      std::fread(data.data(), 1, entry.size, file_) != entry.size) {
+    Fail("read");
+  }
+  return data;
+}
+
+void ImageSpill::Clear() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  end_ = 0;
+  entries_.clear();
+}
+
+}  // namespace talvern
