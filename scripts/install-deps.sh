@@ -10,6 +10,8 @@ PACKAGES=(
   fonts-liberation2 fonts-urw-base35 fontconfig
   # test oracles and the fuzzer's compiler
   poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev desktop-file-utils
+  # spreadsheet oracles of the text exports (LibreOffice is large; its tests skip without it)
+  python3-xlrd libreoffice-calc-nogui
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
