@@ -145,6 +145,21 @@ double RayAngle(double cx, double cy, double a, double b, int x, int y) {
   return std::atan2((y - cy) / b, (x - cx) / a);
 }
 
+// An open line from pixel centre to pixel centre. A one-pixel line starts half a pixel
+// before the centre of its first pixel and ends half a pixel before the centre of its
+// last point, which it leaves out, as a Windows cosmetic pen does.
+void AddOpenLine(cairo_t* cr, const std::vector<CanvasPoint>& points, bool onePixel) {
+  auto halfStep = [&](CanvasPoint from, CanvasPoint to) {
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    return length == 0 || !onePixel ? std::pair{0.0, 0.0} : std::pair{0.5 * dx / length, 0.5 * dy / length};
+  };
+  const auto [sx, sy] = halfStep(points[0], points[1]);
+  cairo_move_to(cr, points[0].x + 0.5 - sx, points[0].y + 0.5 - sy);
+  for (std::size_t i = 1; i + 1 < points.size(); ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+  const auto [ex, ey] = halfStep(points[points.size() - 2], points.back());
+  cairo_line_to(cr, points.back().x + 0.5 - ex, points.back().y + 0.5 - ey);
+}
+
 }  // namespace
 
 double CairoCanvas::PenInset() const {
@@ -221,16 +236,9 @@ void CairoCanvas::StrokePath() {
 void CairoCanvas::LineTo(int x, int y) {
   const CanvasPoint from = PenPosition();
   SetPenPosition({x, y});
-  const double dx = x - from.x, dy = y - from.y, length = std::hypot(dx, dy);
-  if (length == 0) return;
+  if (from == CanvasPoint{x, y}) return;
   Begin();
-  cairo_t* cr = cr_.get();
-  // From pixel centre to pixel centre; a one-pixel line starts half a pixel earlier and
-  // ends half a pixel before the centre of its end pixel, which it leaves out.
-  const double back = std::max(1, Pen().width) == 1 ? 0.5 : 0.0;
-  const double ux = dx / length, uy = dy / length;
-  cairo_move_to(cr, from.x + 0.5 - back * ux, from.y + 0.5 - back * uy);
-  cairo_line_to(cr, x + 0.5 - back * ux, y + 0.5 - back * uy);
+  AddOpenLine(cr_.get(), {from, {x, y}}, std::max(1, Pen().width) == 1);
   StrokePath();
   End();
 }
@@ -325,9 +333,7 @@ void CairoCanvas::Polygon(const std::vector<CanvasPoint>& points) {
 void CairoCanvas::PolyLine(const std::vector<CanvasPoint>& points) {
   if (points.size() < 2) return;
   Begin();
-  cairo_t* cr = cr_.get();
-  cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
-  for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+  AddOpenLine(cr_.get(), points, std::max(1, Pen().width) == 1);
   StrokePath();
   End();
 }
