@@ -22,6 +22,7 @@
 
 #include "common/pictures/Picture.h"
 #include "common/values/PaperSizes.h"
+#include "print/Canvas.h"
 #include "print/PrintFont.h"
 
 namespace talvern {
@@ -37,10 +38,7 @@ enum Percentages : int {
   P2_Sixty, P3_Seventy, P4_Eighty, P5_Ninety, P6_Full, P7_125, P7_150, P7_200, P7_300
 };
 
-/// Pen styles as the canvases number them.
-enum class PenStyle : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Clear = 5 };
-/// Brush styles: clear paints nothing, solid fills.
-enum class BrushStyle : int { Solid = 0, Clear = 1 };
+// Pen and brush styles are the canvas's (print/Canvas.h): one numbering for both.
 
 inline constexpr double kNextLine = -1;
 inline constexpr double kCurrentLine = -2;

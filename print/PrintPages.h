@@ -1,0 +1,491 @@
+// The page store of the viewer: every recorded page as an ordered list of small command
+// objects, replayed later onto the preview, the printer or an export.
+//
+// Contract:
+// - `TMWPages` owns its pages (`TMWPageList`), a page owns its commands. Commands are
+//   immutable once appended; only the text search inserts and removes colour commands.
+// - Coordinates are stored normalised: inches for text, lines, margins and furniture,
+//   device pixels of the recording (screen) canvas for the primitives, screen pixels for
+//   pen widths. The recording print object converts before it appends.
+// - Fonts and pictures are immutable values shared between the commands that use them:
+//   a page store keeps one copy of every distinct font, and a picture placed many times
+//   (a logo in every page header) is held once.
+// - `PageStore` is the one object that holds the current `TMWPages` and `TotalPages`; the
+//   print object owns it and the preview, the search and the exporters reach it there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/pictures/Picture.h"
+#include "print/PrintFont.h"
+
+namespace talvern {
+
+/// What a command does; the number is the command's `Kind`.
+enum class MWKind : std::uint8_t {
+  Line = 0,
+  Graphic = 3,
+  Detail = 4,
+  Font = 5,
+  FooterDim = 6,
+  FooterInf = 7,
+  HeaderDim = 8,
+  HeaderInf = 9,
+  LineWidth = 10,
+  Margins = 11,
+  PageNumber = 13,
+  PageNumberMarker = 14,
+  Tab = 17,
+  TopOfPage = 18,
+  SetY = 19,
+  Text = 20,
+  TextAlignXY = 21,
+  Column = 22,
+  PagingOn = 23,
+  PagingOff = 24,
+  FontColor = 27,
+  BrushColor = 28,
+  PenColor = 29,
+  MoveTo = 30,
+  LineTo = 31,
+  Ellipse = 32,
+  BrushStyle = 33,
+  FillRect = 35,
+  FrameRect = 36,
+  Arc = 37,
+  Pie = 38,
+  PolyLine = 39,
+  Polygon = 40,
+  Measure = 41,
+  PenStyle = 42,
+  PenMode = 43,
+  FontAngle = 44,
+  ColRight = 45,
+  WriteRight = 46,
+  Rectangle = 47,
+  RoundRect = 48,
+};
+
+/// Most values a polygon command holds (50 points).
+inline constexpr int kMaxPolygonValues = 100;
+
+/// Base of every command; the field-less kinds (14, 18, 23, 24) are plain instances.
+struct TMWPrintCommand {
+  explicit TMWPrintCommand(MWKind kind) : Kind(kind) {}
+  virtual ~TMWPrintCommand() = default;
+  TMWPrintCommand(const TMWPrintCommand&) = delete;
+  TMWPrintCommand& operator=(const TMWPrintCommand&) = delete;
+  MWKind Kind;
+};
+
+/// Kind 0: a line; coordinates inches, Width screen pixels.
+struct TMWLine : TMWPrintCommand {
+  TMWLine(float x1, float y1, float x2, float y2, float width, Color color)
+      : TMWPrintCommand(MWKind::Line), X1(x1), Y1(y1), X2(x2), Y2(y2), Width(width),
+        Color(color) {}
+  float X1, Y1, X2, Y2, Width;
+  talvern::Color Color;
+};
+
+/// Kind 3: a picture; inches, a -1 keeps its special meaning. An empty picture draws
+/// nothing.
+struct TMWGraphic : TMWPrintCommand {
+  TMWGraphic(float x, float y, float width, float height,
+             std::shared_ptr<const RgbBitmap> image)
+      : TMWPrintCommand(MWKind::Graphic), X(x), Y(y), Width(width), Height(height),
+        Image(std::move(image)) {}
+  float X, Y, Width, Height;
+  std::shared_ptr<const RgbBitmap> Image;  // never null
+};
+
+/// Kind 4: the body area, inches.
+struct TMWDetail : TMWPrintCommand {
+  TMWDetail(float top, float bottom) : TMWPrintCommand(MWKind::Detail), Top(top), Bottom(bottom) {}
+  float Top, Bottom;
+};
+
+/// Kind 5: a font change.
+struct TMWFont : TMWPrintCommand {
+  explicit TMWFont(std::shared_ptr<const PrintFont> font)
+      : TMWPrintCommand(MWKind::Font), Font(std::move(font)) {}
+  std::shared_ptr<const PrintFont> Font;  // never null
+};
+
+/// Kinds 6 and 8: the footer or header box, inches.
+struct TMWBoxDim : TMWPrintCommand {
+  TMWBoxDim(MWKind kind, float x1, float y1, float x2, float y2, std::uint8_t boxed,
+            std::int16_t penWidth, Color fillColor)
+      : TMWPrintCommand(kind), X1(x1), Y1(y1), X2(x2), Y2(y2), Boxed(boxed),
+        PenWidth(penWidth), FillColor(fillColor) {}
+  float X1, Y1, X2, Y2;
+  std::uint8_t Boxed;  // 1 = draw the box
+  std::int16_t PenWidth;
+  Color FillColor;
+};
+struct TMWFooterDim : TMWBoxDim {
+  TMWFooterDim(float x1, float y1, float x2, float y2, std::uint8_t boxed,
+               std::int16_t penWidth, Color fillColor)
+      : TMWBoxDim(MWKind::FooterDim, x1, y1, x2, y2, boxed, penWidth, fillColor) {}
+};
+struct TMWHeaderDim : TMWBoxDim {
+  TMWHeaderDim(float x1, float y1, float x2, float y2, std::uint8_t boxed,
+               std::int16_t penWidth, Color fillColor)
+      : TMWBoxDim(MWKind::HeaderDim, x1, y1, x2, y2, boxed, penWidth, fillColor) {}
+};
+
+/// Kinds 7 and 9: one footer or header line; Y inches.
+struct TMWLineInf : TMWPrintCommand {
+  TMWLineInf(MWKind kind, int index, float y, std::string text, int align,
+             std::shared_ptr<const PrintFont> font)
+      : TMWPrintCommand(kind), Index(index), Y(y), Text(std::move(text)), Align(align),
+        Font(std::move(font)) {}
+  int Index;  // 1..20
+  float Y;
+  std::string Text;
+  int Align;  // 0 left, 1 centre, 2 right
+  std::shared_ptr<const PrintFont> Font;  // never null
+};
+struct TMWFooterInf : TMWLineInf {
+  TMWFooterInf(int index, float y, std::string text, int align,
+               std::shared_ptr<const PrintFont> font)
+      : TMWLineInf(MWKind::FooterInf, index, y, std::move(text), align, std::move(font)) {}
+};
+struct TMWHeaderInf : TMWLineInf {
+  TMWHeaderInf(int index, float y, std::string text, int align,
+               std::shared_ptr<const PrintFont> font)
+      : TMWLineInf(MWKind::HeaderInf, index, y, std::move(text), align, std::move(font)) {}
+};
+
+/// Kind 10: pen width in screen pixels.
+struct TMWLineWidth : TMWPrintCommand {
+  explicit TMWLineWidth(std::int16_t width) : TMWPrintCommand(MWKind::LineWidth), Width(width) {}
+  std::int16_t Width;
+};
+
+/// Kind 11: margins, inches; Bottom and Right measured from the top and left edges.
+struct TMWMargins : TMWPrintCommand {
+  TMWMargins(float top, float bottom, float left, float right)
+      : TMWPrintCommand(MWKind::Margins), Top(top), Bottom(bottom), Left(left), Right(right) {}
+  float Top, Bottom, Left, Right;
+};
+
+/// Kind 13: page-number settings; Y inches.
+struct TMWPageNumber : TMWPrintCommand {
+  TMWPageNumber(float y, std::string format, int align, std::shared_ptr<const PrintFont> font,
+                std::uint8_t showTotal)
+      : TMWPrintCommand(MWKind::PageNumber), Y(y), Format(std::move(format)), Align(align),
+        Font(std::move(font)), ShowTotal(showTotal) {}
+  float Y;
+  std::string Format;
+  int Align;
+  std::shared_ptr<const PrintFont> Font;  // never null
+  std::uint8_t ShowTotal;
+};
+
+/// Kind 17: tab offset added to the X of plain text, inches.
+struct TMWTab : TMWPrintCommand {
+  explicit TMWTab(float offset) : TMWPrintCommand(MWKind::Tab), Offset(offset) {}
+  float Offset;
+};
+
+/// Kind 19: vertical position, inches.
+struct TMWSetY : TMWPrintCommand {
+  explicit TMWSetY(float y) : TMWPrintCommand(MWKind::SetY), Y(y) {}
+  float Y;
+};
+
+/// Kind 20: text; X inches or -1/-2, Y absolute inches.
+struct TMWText : TMWPrintCommand {
+  TMWText(float x, float y, std::string text, Color brushColor)
+      : TMWPrintCommand(MWKind::Text), X(x), Y(y), BrushColor(brushColor),
+        Text(std::move(text)) {}
+  float X, Y;
+  Color BrushColor;  // the brush colour in force when the text was written
+  std::string Text;
+};
+
+/// Kind 21: text aligned in a box on the current line, inches.
+struct TMWTextAlignXY : TMWPrintCommand {
+  TMWTextAlignXY(float x, float y, float width, std::uint8_t align, std::string text)
+      : TMWPrintCommand(MWKind::TextAlignXY), X(x), Y(y), Width(width), Align(align),
+        Text(std::move(text)) {}
+  float X, Y, Width;
+  std::uint8_t Align;
+  std::string Text;
+};
+
+/// Kind 22: a column, inches.
+struct TMWColumn : TMWPrintCommand {
+  TMWColumn(std::int16_t index, float start, float width)
+      : TMWPrintCommand(MWKind::Column), Index(index), Start(start), Width(width) {}
+  std::int16_t Index;  // 1..60
+  float Start, Width;
+};
+
+/// Kinds 27, 28, 29: font, brush or pen colour.
+struct TMWColorCommand : TMWPrintCommand {
+  TMWColorCommand(MWKind kind, Color color) : TMWPrintCommand(kind), Color(color) {}
+  talvern::Color Color;
+};
+struct TMWFontColor : TMWColorCommand {
+  explicit TMWFontColor(talvern::Color color) : TMWColorCommand(MWKind::FontColor, color) {}
+};
+struct TMWBrushColor : TMWColorCommand {
+  explicit TMWBrushColor(talvern::Color color) : TMWColorCommand(MWKind::BrushColor, color) {}
+};
+struct TMWPenColor : TMWColorCommand {
+  explicit TMWPenColor(talvern::Color color) : TMWColorCommand(MWKind::PenColor, color) {}
+};
+
+/// Kinds 30 (move the pen) and 31 (line from the pen position), device pixels.
+struct TMWGraphicPoint : TMWPrintCommand {
+  TMWGraphicPoint(MWKind kind, float x, float y) : TMWPrintCommand(kind), X(x), Y(y) {}
+  float X, Y;
+};
+
+/// Kinds 32, 35, 36, 47: a shape in a box, device pixels.
+struct TMWBoxShape : TMWPrintCommand {
+  TMWBoxShape(MWKind kind, float x1, float y1, float x2, float y2)
+      : TMWPrintCommand(kind), X1(x1), Y1(y1), X2(x2), Y2(y2) {}
+  float X1, Y1, X2, Y2;
+};
+struct TMWEllipse : TMWBoxShape {
+  TMWEllipse(float x1, float y1, float x2, float y2)
+      : TMWBoxShape(MWKind::Ellipse, x1, y1, x2, y2) {}
+};
+struct TMWFillRect : TMWBoxShape {
+  TMWFillRect(float x1, float y1, float x2, float y2)
+      : TMWBoxShape(MWKind::FillRect, x1, y1, x2, y2) {}
+};
+struct TMWFrameRect : TMWBoxShape {
+  TMWFrameRect(float x1, float y1, float x2, float y2)
+      : TMWBoxShape(MWKind::FrameRect, x1, y1, x2, y2) {}
+};
+struct TMWRectangle : TMWBoxShape {
+  TMWRectangle(float x1, float y1, float x2, float y2)
+      : TMWBoxShape(MWKind::Rectangle, x1, y1, x2, y2) {}
+};
+
+/// Kinds 33, 42, 43: brush style, pen style or pen mode ordinal.
+struct TMWStyleCommand : TMWPrintCommand {
+  TMWStyleCommand(MWKind kind, std::uint8_t style) : TMWPrintCommand(kind), Style(style) {}
+  std::uint8_t Style;
+};
+struct TMWBrushStyle : TMWStyleCommand {
+  explicit TMWBrushStyle(std::uint8_t style) : TMWStyleCommand(MWKind::BrushStyle, style) {}
+};
+struct TMWPenStyle : TMWStyleCommand {
+  explicit TMWPenStyle(std::uint8_t style) : TMWStyleCommand(MWKind::PenStyle, style) {}
+};
+struct TMWPenMode : TMWStyleCommand {
+  explicit TMWPenMode(std::uint8_t mode) : TMWStyleCommand(MWKind::PenMode, mode) {}
+};
+
+/// Kinds 37 (arc) and 38 (pie): box, start and end points, device pixels.
+struct TMWPieArc : TMWPrintCommand {
+  TMWPieArc(MWKind kind, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+            float y4)
+      : TMWPrintCommand(kind), X1(x1), Y1(y1), X2(x2), Y2(y2), X3(x3), Y3(y3), X4(x4), Y4(y4) {}
+  float X1, Y1, X2, Y2, X3, Y3, X4, Y4;
+};
+
+/// Kinds 39 (open line) and 40 (closed, filled): X and Y values alternating, device
+/// pixels, at most kMaxPolygonValues.
+struct TMWPolygon : TMWPrintCommand {
+  TMWPolygon(MWKind kind, const float* values, int count);
+  std::vector<float> Values;
+  int Count() const { return static_cast<int>(Values.size()); }
+};
+
+/// Kind 41: the measurement unit (0 inches, 1 millimetres, 2 pixels).
+struct TMWMeasure : TMWPrintCommand {
+  explicit TMWMeasure(int measurement) : TMWPrintCommand(MWKind::Measure), Measurement(measurement) {}
+  int Measurement;
+};
+
+/// Kind 44: font angle, degrees counter-clockwise.
+struct TMWFontAngle : TMWPrintCommand {
+  explicit TMWFontAngle(int angle) : TMWPrintCommand(MWKind::FontAngle), Angle(angle) {}
+  int Angle;
+};
+
+/// Kind 45: right-aligned column text; Start and Width are the column at recording time.
+struct TMWColRight : TMWPrintCommand {
+  TMWColRight(float y, std::string text, int index, float start, float width)
+      : TMWPrintCommand(MWKind::ColRight), Y(y), Index(index), Start(start), Width(width),
+        Text(std::move(text)) {}
+  float Y;
+  int Index;
+  float Start, Width;
+  std::string Text;
+};
+
+/// Kind 46: text right-aligned on the right margin, Y inches.
+struct TMWWriteRight : TMWPrintCommand {
+  TMWWriteRight(float y, std::string text)
+      : TMWPrintCommand(MWKind::WriteRight), Y(y), Text(std::move(text)) {}
+  float Y;
+  std::string Text;
+};
+
+/// Kind 48: rounded rectangle, device pixels.
+struct TMWRoundRect : TMWPrintCommand {
+  TMWRoundRect(float x1, float y1, float x2, float y2, float cornerWidth, float cornerHeight)
+      : TMWPrintCommand(MWKind::RoundRect), X1(x1), Y1(y1), X2(x2), Y2(y2),
+        CornerWidth(cornerWidth), CornerHeight(cornerHeight) {}
+  float X1, Y1, X2, Y2, CornerWidth, CornerHeight;
+};
+
+/// One recorded page: its commands in order.
+class TMWPageList {
+ public:
+  using Commands = std::vector<std::unique_ptr<TMWPrintCommand>>;
+
+  /// Appends a command.
+  void Add(std::unique_ptr<TMWPrintCommand> command);
+  /// Inserts before the 0-based position (at the end when beyond it).
+  void Insert(int position, std::unique_ptr<TMWPrintCommand> command);
+  /// Destroys the command and removes it; nothing when it is not on this page.
+  void Remove(const TMWPrintCommand* command);
+  /// The command at the 1-based index, or null outside 1..Count.
+  const TMWPrintCommand* Item(int index) const;
+  /// Number of commands.
+  int Count() const { return static_cast<int>(commands_.size()); }
+
+  Commands::const_iterator begin() const { return commands_.begin(); }
+  Commands::const_iterator end() const { return commands_.end(); }
+
+ private:
+  Commands commands_;
+};
+
+/// What the print dialog is opened with, and what it returns.
+struct PrintDialogRequest {
+  int minPage = 1;
+  int maxPage = 1;
+  int fromPage = 1;
+  int toPage = 1;
+  bool pagesSelected = false;  // "pages" preselected instead of "all"
+};
+struct PrintDialogChoice {
+  bool all = true;
+  int fromPage = 1;
+  int toPage = 1;
+};
+/// Shows the print dialog; nothing when the user cancels.
+using PrintDialog = std::function<std::optional<PrintDialogChoice>(const PrintDialogRequest&)>;
+
+/// Pages of one report, with the range printing will output.
+class TMWPages {
+ public:
+  /// A store with no page; the print job adds the first one.
+  TMWPages() = default;
+  TMWPages(const TMWPages&) = delete;
+  TMWPages& operator=(const TMWPages&) = delete;
+
+  /// Appends a new, empty page; later commands go to it.
+  void AddPage();
+  /// Appends to the last page; ignored when there is no page yet.
+  void Append(std::unique_ptr<TMWPrintCommand> command);
+  /// Appends a field-less command (kinds 14, 18, 23, 24).
+  void AddCode(MWKind kind);
+  /// The page of the 1-based number, or null beyond the last page.
+  TMWPageList* Page(int number);
+  const TMWPageList* Page(int number) const;
+  /// Number of pages.
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  /// Number of pages created so far.
+  int PagesCreated() const { return pagesCreated_; }
+
+  // One append per kind, fields in the order of the command.
+  void AddLine(float x1, float y1, float x2, float y2, float width, Color color);
+  void AddGraphic(float x, float y, float width, float height,
+                  std::shared_ptr<const RgbBitmap> image);
+  void AddDetail(float top, float bottom);
+  void AddFont(const PrintFont& font);
+  void AddFooterDim(float x1, float y1, float x2, float y2, std::uint8_t boxed,
+                    std::int16_t penWidth, Color fillColor);
+  void AddFooterInf(int index, float y, std::string_view text, int align, const PrintFont& font);
+  void AddHeaderDim(float x1, float y1, float x2, float y2, std::uint8_t boxed,
+                    std::int16_t penWidth, Color fillColor);
+  void AddHeaderInf(int index, float y, std::string_view text, int align, const PrintFont& font);
+  void AddLineWidth(std::int16_t width);
+  void AddMargins(float top, float bottom, float left, float right);
+  void AddPageNumber(float y, std::string_view format, int align, const PrintFont& font,
+                     std::uint8_t showTotal);
+  void AddTab(float offset);
+  void AddSetY(float y);
+  void AddText(float x, float y, std::string_view text, Color brushColor);
+  void AddTextAlignXY(float x, float y, float width, std::uint8_t align, std::string_view text);
+  void AddColumn(std::int16_t index, float start, float width);
+  void AddFontColor(Color color);
+  void AddBrushColor(Color color);
+  void AddPenColor(Color color);
+  void AddGraphicPoint(MWKind kind, float x, float y);
+  void AddEllipse(float x1, float y1, float x2, float y2);
+  void AddBrushStyle(std::uint8_t style);
+  void AddFillRect(float x1, float y1, float x2, float y2);
+  void AddFrameRect(float x1, float y1, float x2, float y2);
+  void AddPieArc(MWKind kind, float x1, float y1, float x2, float y2, float x3, float y3,
+                 float x4, float y4);
+  void AddPolygon(MWKind kind, const float* values, int count);
+  void AddMeasure(int measurement);
+  void AddPenStyle(std::uint8_t style);
+  void AddPenMode(std::uint8_t mode);
+  void AddFontAngle(int angle);
+  void AddColRight(float y, std::string_view text, int index, float start, float width);
+  void AddWriteRight(float y, std::string_view text);
+  void AddRectangle(float x1, float y1, float x2, float y2);
+  void AddRoundRect(float x1, float y1, float x2, float y2, float cornerWidth,
+                    float cornerHeight);
+
+  /// Runs the print dialog over the range: preselects "pages" unless the range is the
+  /// whole report, and on OK stores the chosen range (1..totalPages for "all"). False when
+  /// the dialog was cancelled.
+  bool RunPrintDialog(int totalPages, const PrintDialog& dialog);
+
+  /// The shared copy of a font: equal fonts are stored once per store.
+  std::shared_ptr<const PrintFont> ShareFont(const PrintFont& font);
+
+  /// The page range printing outputs (1-based, inclusive).
+  int FromPage = 1;
+  int ToPage = 1;
+
+ private:
+  struct FontLess {
+    bool operator()(const PrintFont& a, const PrintFont& b) const;
+  };
+
+  std::vector<std::unique_ptr<TMWPageList>> pages_;
+  int pagesCreated_ = 0;
+  std::map<PrintFont, std::shared_ptr<const PrintFont>, FontLess> fonts_;
+};
+
+/// The process's recorded report: the current page store and `TotalPages`.
+class PageStore {
+ public:
+  /// The current pages, or null when no job has recorded any.
+  TMWPages* Pages() { return pages_.get(); }
+  const TMWPages* Pages() const { return pages_.get(); }
+  /// Replaces the pages with a new store holding one empty page (range 1..1) and sets
+  /// TotalPages to 1.
+  void Create();
+  /// Destroys the pages and every command.
+  void Destroy() { pages_.reset(); }
+
+  /// Number of recorded pages: 1 at job start, one more per page break; the preview
+  /// sets it to 0 when a job is closed without output.
+  int TotalPages = 0;
+
+ private:
+  std::unique_ptr<TMWPages> pages_;
+};
+
+}  // namespace talvern
