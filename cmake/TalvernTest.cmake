@@ -8,6 +8,6 @@ function(talvern_test name)
   target_compile_definitions(${name} PRIVATE
     TALVERN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TALVERN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "TALVERN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
