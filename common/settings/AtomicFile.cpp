@@ -95,8 +95,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  auto [rawFd, temp] = CreateTemporaryBeside(path);
-  Descriptor fd(rawFd);
+  // Not a structured binding: the lambda below captures the name, which C++20 forbids.
+  const auto created = CreateTemporaryBeside(path);
+  const auto& temp = created.second;
+  Descriptor fd(created.first);
   auto fail = [&](int error) {
     ::unlink(temp.c_str());
     throw SettingsFileError(Failure("Cannot write settings file", path, error));
