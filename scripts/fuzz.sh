@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) and runs the
-# report fuzzer for SECONDS (default 60) from the seed corpus of sample reports.
+# report fuzzer, then the report-package fuzzer, for SECONDS (default 60) each from their
+# seed corpora.
 #   scripts/fuzz.sh            short run, as in CI
 #   scripts/fuzz.sh 3600       a longer run; findings land in build-fuzz/findings/
 set -euo pipefail
@@ -17,3 +18,11 @@ cp "$ROOT"/tests/fixtures/reports/*.txt "$CORPUS"/ 2>/dev/null || true
 cd "$FINDINGS"
 "$BUILD/tests/fuzz/process_report_fuzz" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 \
   -timeout=10 -rss_limit_mb=2048 -dict="$ROOT/tests/fuzz/report.dict" "$CORPUS"
+
+# Report packages: LoadPackage on arbitrary bytes, for the same time.
+cmake --build "$BUILD" -j2 --target load_package_fuzz
+PACKAGE_CORPUS="$BUILD/package-corpus"
+mkdir -p "$PACKAGE_CORPUS"
+cp "$ROOT"/tests/fuzz/packages/*.pdv "$PACKAGE_CORPUS"/
+"$BUILD/tests/fuzz/load_package_fuzz" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 \
+  -timeout=10 -rss_limit_mb=2048 "$PACKAGE_CORPUS"
