@@ -1,0 +1,180 @@
+// The page store: pages, commands, shared fonts, the print range dialog.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "print/PrintPages.h"
+
+namespace talvern {
+namespace {
+
+TEST(PageStore, CreateHoldsOnePageAndResetsTheRange) {
+  PageStore store;
+  EXPECT_EQ(store.Pages(), nullptr);
+  store.Create();
+  ASSERT_NE(store.Pages(), nullptr);
+  EXPECT_EQ(store.Pages()->PageCount(), 1);
+  EXPECT_EQ(store.Pages()->FromPage, 1);
+  EXPECT_EQ(store.Pages()->ToPage, 1);
+  EXPECT_EQ(store.TotalPages, 1);
+  store.Destroy();
+  EXPECT_EQ(store.Pages(), nullptr);
+}
+
+TEST(TMWPages, AppendWithoutPageIsIgnoredAndGoesToTheLastPage) {
+  TMWPages pages;
+  pages.AddText(1, 2, "lost", 0);
+  EXPECT_EQ(pages.PageCount(), 0);
+  pages.AddPage();
+  pages.AddCode(MWKind::TopOfPage);
+  pages.AddPage();
+  pages.AddText(1, 2, "second", 0xFF);
+  EXPECT_EQ(pages.PagesCreated(), 2);
+  ASSERT_EQ(pages.Page(1)->Count(), 1);
+  EXPECT_EQ(pages.Page(1)->Item(1)->Kind, MWKind::TopOfPage);
+  const auto* text = static_cast<const TMWText*>(pages.Page(2)->Item(1));
+  EXPECT_EQ(text->Kind, MWKind::Text);
+  EXPECT_EQ(text->Text, "second");
+  EXPECT_EQ(text->BrushColor, 0xFFu);
+  EXPECT_EQ(pages.Page(3), nullptr);
+  EXPECT_EQ(pages.Page(0), nullptr);
+  EXPECT_EQ(pages.Page(2)->Item(2), nullptr);
+  EXPECT_EQ(pages.Page(2)->Item(0), nullptr);
+}
+
+TEST(TMWPages, EveryAppendSetsItsKind) {
+  TMWPages pages;
+  pages.AddPage();
+  const float poly[] = {1, 2, 3, 4};
+  pages.AddLine(0, 0, 1, 1, 1, 0);
+  pages.AddGraphic(0, 0, 1, 1, nullptr);
+  pages.AddDetail(1, 10);
+  pages.AddFont(PrintFont{});
+  pages.AddFooterDim(0, 0, 1, 1, 1, 1, 0);
+  pages.AddFooterInf(1, 1, "f", 0, PrintFont{});
+  pages.AddHeaderDim(0, 0, 1, 1, 1, 1, 0);
+  pages.AddHeaderInf(1, 1, "h", 0, PrintFont{});
+  pages.AddLineWidth(2);
+  pages.AddMargins(0, 10, 0, 8);
+  pages.AddPageNumber(10, "Page %d", 1, PrintFont{}, 1);
+  pages.AddCode(MWKind::PageNumberMarker);
+  pages.AddTab(0.5);
+  pages.AddCode(MWKind::TopOfPage);
+  pages.AddSetY(2);
+  pages.AddText(1, 1, "t", 0);
+  pages.AddTextAlignXY(1, 1, 2, 1, "a");
+  pages.AddColumn(3, 1, 2);
+  pages.AddCode(MWKind::PagingOn);
+  pages.AddCode(MWKind::PagingOff);
+  pages.AddFontColor(1);
+  pages.AddBrushColor(2);
+  pages.AddPenColor(3);
+  pages.AddGraphicPoint(MWKind::MoveTo, 1, 1);
+  pages.AddGraphicPoint(MWKind::LineTo, 2, 2);
+  pages.AddEllipse(0, 0, 1, 1);
+  pages.AddBrushStyle(1);
+  pages.AddFillRect(0, 0, 1, 1);
+  pages.AddFrameRect(0, 0, 1, 1);
+  pages.AddPieArc(MWKind::Arc, 0, 0, 1, 1, 0, 0, 1, 1);
+  pages.AddPieArc(MWKind::Pie, 0, 0, 1, 1, 0, 0, 1, 1);
+  pages.AddPolygon(MWKind::PolyLine, poly, 4);
+  pages.AddPolygon(MWKind::Polygon, poly, 4);
+  pages.AddMeasure(1);
+  pages.AddPenStyle(2);
+  pages.AddPenMode(4);
+  pages.AddFontAngle(90);
+  pages.AddColRight(1, "r", 2, 1, 2);
+  pages.AddWriteRight(1, "w");
+  pages.AddRectangle(0, 0, 1, 1);
+  pages.AddRoundRect(0, 0, 1, 1, 2, 2);
+  const int expected[] = {0,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 17, 18,
+                          19, 20, 21, 22, 23, 24, 27, 28, 29, 30, 31, 32, 33, 35,
+                          36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
+  const TMWPageList& page = *pages.Page(1);
+  ASSERT_EQ(page.Count(), static_cast<int>(std::size(expected)));
+  for (int i = 0; i < page.Count(); ++i) {
+    EXPECT_EQ(static_cast<int>(page.Item(i + 1)->Kind), expected[i]) << "command " << i + 1;
+  }
+  // A graphic without a picture holds an empty one and never a null.
+  const auto* graphic = static_cast<const TMWGraphic*>(page.Item(2));
+  ASSERT_NE(graphic->Image, nullptr);
+  EXPECT_TRUE(graphic->Image->empty());
+}
+
+TEST(TMWPages, EqualFontsAreStoredOnce) {
+  TMWPages pages;
+  pages.AddPage();
+  PrintFont arial;
+  PrintFont bold = arial;
+  bold.style.bold = true;
+  pages.AddFont(arial);
+  pages.AddFont(bold);
+  pages.AddFont(arial);
+  pages.AddHeaderInf(1, 0, "x", 0, arial);
+  const auto font = [&](int i) { return static_cast<const TMWFont*>(pages.Page(1)->Item(i))->Font; };
+  EXPECT_EQ(font(1).get(), font(3).get());
+  EXPECT_NE(font(1).get(), font(2).get());
+  EXPECT_EQ(static_cast<const TMWHeaderInf*>(pages.Page(1)->Item(4))->Font.get(), font(1).get());
+  EXPECT_TRUE(font(2)->style.bold);
+}
+
+TEST(TMWPolygon, KeepsAtMostOneHundredValues) {
+  std::vector<float> values(130, 1.5f);
+  const TMWPolygon polygon(MWKind::Polygon, values.data(), 130);
+  EXPECT_EQ(polygon.Count(), kMaxPolygonValues);
+  const TMWPolygon odd(MWKind::PolyLine, values.data(), 5);
+  EXPECT_EQ(odd.Count(), 5);
+}
+
+TEST(TMWPageList, InsertAndRemoveAsTheSearchDoes) {
+  TMWPageList page;
+  page.Add(std::make_unique<TMWText>(0, 0, "a", 0));
+  page.Add(std::make_unique<TMWText>(0, 0, "b", 0));
+  page.Insert(1, std::make_unique<TMWFontColor>(0xFF));
+  page.Insert(99, std::make_unique<TMWFontColor>(0));
+  ASSERT_EQ(page.Count(), 4);
+  EXPECT_EQ(page.Item(2)->Kind, MWKind::FontColor);
+  EXPECT_EQ(page.Item(4)->Kind, MWKind::FontColor);
+  page.Remove(page.Item(2));
+  page.Remove(nullptr);
+  ASSERT_EQ(page.Count(), 3);
+  EXPECT_EQ(page.Item(2)->Kind, MWKind::Text);
+}
+
+struct DialogCase {
+  int from, to, total;
+  bool expectPagesSelected;
+  std::optional<PrintDialogChoice> choice;
+  bool expectAccepted;
+  int expectFrom, expectTo;
+  const char* comment;
+};
+
+TEST(TMWPages, RunPrintDialog) {
+  const DialogCase cases[] = {
+      {1, 5, 5, false, PrintDialogChoice{true, 0, 0}, true, 1, 5, "whole report, all"},
+      {2, 4, 5, true, PrintDialogChoice{false, 2, 4}, true, 2, 4, "part preselects pages"},
+      {1, 5, 5, false, PrintDialogChoice{true, 3, 3}, true, 1, 5, "all ignores from/to"},
+      {1, 5, 5, false, PrintDialogChoice{false, 3, 3}, true, 3, 3, "pages chosen"},
+      {2, 3, 5, true, std::nullopt, false, 2, 3, "cancel keeps the range"},
+  };
+  for (const DialogCase& c : cases) {
+    TMWPages pages;
+    pages.FromPage = c.from;
+    pages.ToPage = c.to;
+    PrintDialogRequest seen;
+    const bool accepted = pages.RunPrintDialog(c.total, [&](const PrintDialogRequest& r) {
+      seen = r;
+      return c.choice;
+    });
+    EXPECT_EQ(accepted, c.expectAccepted) << c.comment;
+    EXPECT_EQ(seen.minPage, 1) << c.comment;
+    EXPECT_EQ(seen.maxPage, c.total) << c.comment;
+    EXPECT_EQ(seen.pagesSelected, c.expectPagesSelected) << c.comment;
+    EXPECT_EQ(pages.FromPage, c.expectFrom) << c.comment;
+    EXPECT_EQ(pages.ToPage, c.expectTo) << c.comment;
+  }
+}
+
+}  // namespace
+}  // namespace talvern
