@@ -35,6 +35,7 @@ const TMWPrintCommand* TMWPageList::Item(int index) const {
 // ----- TMWPages -------------------------------------------------------------------------
 
 void TMWPages::AddPage() {
+  if (!pages_.empty()) pages_.back()->Compact();
   ++pagesCreated_;
   pages_.push_back(std::make_unique<TMWPageList>());
 }

@@ -358,6 +358,8 @@ class TMWPageList {
   const TMWPrintCommand* Item(int index) const;
   /// Number of commands.
   int Count() const { return static_cast<int>(commands_.size()); }
+  /// Gives back the spare capacity of a completed page.
+  void Compact() { commands_.shrink_to_fit(); }
 
   Commands::const_iterator begin() const { return commands_.begin(); }
   Commands::const_iterator end() const { return commands_.end(); }
