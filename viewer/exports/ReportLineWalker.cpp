@@ -1,0 +1,194 @@
+#include "viewer/exports/ReportLineWalker.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "common/values/ValueReaders.h"
+#include "markup/TagText.h"
+#include "markup/ViewParser.h"
+
+namespace talvern {
+
+namespace {
+
+constexpr int kMaxColumn = 60;
+
+bool IsBlankLine(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), IsTrimmable);
+}
+
+bool IsQuote(char c) { return c == '\'' || c == '"'; }
+
+}  // namespace
+
+ReportLineWalker::ReportLineWalker(TViewParser& parser) : parser_(parser) {}
+
+bool ReportLineWalker::SkipDefinitionLine(const std::string& line) {
+  if (inBand_) {
+    if (Contains(UpperText(line), "/BAND")) inBand_ = false;
+    return true;
+  }
+  if (inEvent_) {
+    if (Contains(UpperText(line), "/EVENT")) inEvent_ = false;
+    return true;
+  }
+  return false;
+}
+
+void ReportLineWalker::WalkReport(const std::function<void(int)>& onProgress) {
+  const std::size_t count = parser_.ReportLines.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    WalkLine(parser_.ReportLines[i]);
+    if (onProgress) onProgress(static_cast<int>(i * 100 / count));
+  }
+}
+
+void ReportLineWalker::WalkLine(std::string line) {
+  if (!line.empty() && line.front() == '#') return;
+  if (SkipDefinitionLine(line)) return;
+  if (IsBlankLine(line)) {
+    if (WalkInDetail) BlankLine();
+    return;
+  }
+  while (!line.empty()) {
+    const std::size_t lt = line.find('<');
+    const std::size_t gt = line.find('>');
+    bool isTag = line.front() == '<' && gt != std::string::npos;
+    if (isTag) {
+      parser_.TokenizeTag(line);
+      isTag = parser_.Tags().TokenCount > 0;
+    }
+    if (!isTag) {
+      std::string segment;
+      if (lt != std::string::npos && lt >= 1 && gt != std::string::npos && lt < gt) {
+        segment = line.substr(0, lt);
+        line.erase(0, lt);
+      } else {
+        segment = std::move(line);
+        line.clear();
+      }
+      if (WalkInDetail && !segment.empty()) TextSegment(segment);
+      continue;
+    }
+
+    const TagTokens& tags = parser_.Tags();
+    const std::string name = tags.Tokens[1];
+    if (name == "COL") {
+      const int n = tags.TokenCount >= 2 ? TruncToInt(ParseLength(tags.Tokens[2])) : 0;
+      line.erase(0, gt + 1);
+      std::string text;
+      if (n >= 1 && n <= kMaxColumn) {
+        const std::size_t next = line.find('<');
+        text = line.substr(0, next);
+        line.erase(0, next == std::string::npos ? line.size() : next);
+      }
+      ColumnTag(n, text);
+    } else {
+      if (name == "DETAIL" || name == "BODY") WalkInDetail = true;
+      if (name == "BAND" || name == "/BAND") inBand_ = name == "BAND";
+      if (name == "EVENT" || name == "/EVENT") inEvent_ = name == "EVENT";
+      if (name == "HEADER" || name == "HEAD" || name == "FOOTER" || name == "FOOT") {
+        inFurniture_ = true;
+      } else if (name == "/HEADER" || name == "/HEAD" || name == "/FOOTER" || name == "/FOOT") {
+        inFurniture_ = false;
+      }
+      // A PRINT tag in the page header or footer is page furniture: the header ones make
+      // the export's heading, and neither belongs among the data rows.
+      if (!(inFurniture_ && name == "PRINT")) OtherTag(name);
+      line.erase(0, gt + 1);
+    }
+  }
+}
+
+bool ReportLineWalker::IsWalkingBand(int index) const {
+  return std::find(bandsWalking_.begin(), bandsWalking_.end(), index) != bandsWalking_.end();
+}
+
+bool ReportLineWalker::WalkBand(int index) {
+  if (index < 0 || index >= static_cast<int>(parser_.Bands.size())) return false;
+  if (IsWalkingBand(index)) return false;
+  bandsWalking_.push_back(index);
+  // By index: the engine's band list does not change during an export, but a reference
+  // into it would not survive if it did.
+  for (std::size_t i = 0; i < parser_.Bands[index].Lines.size(); ++i) {
+    WalkLine(parser_.Bands[index].Lines[i]);
+  }
+  bandsWalking_.pop_back();
+  return true;
+}
+
+PrintTagValues ReportLineWalker::ReadPrintTag() {
+  const TagTokens& tags = parser_.Tags();
+  PrintTagValues values;
+  values.text = tags.TokenCount >= 2 ? tags.Tokens[2] : std::string();
+  parser_.NextToken();  // attributes follow the text
+  do {
+    const std::string token = parser_.NextToken();
+    if (token == "ALIGN") {
+      values.align = AlignOfName(parser_.NextValue());
+    } else if (token == "WIDTH") {
+      values.width = parser_.NextValue();
+    } else if (token == "XLSCOL") {
+      values.xlsCol = TruncToInt(ParseLength(parser_.NextValue()));
+    }
+  } while (!parser_.CurrentToken().empty());
+  return values;
+}
+
+// The value is read from the tag's own text as the engine reads it while rendering, so
+// that it keeps case, blanks and characters the tokenizer drops: everything after the
+// first "=" to the end of the line, without a closing ">" and surrounding quotes.
+void ReportLineWalker::DefineVariable() {
+  const TagTokens& tags = parser_.Tags();
+  const std::string name = tags.TokenCount >= 2 ? tags.Tokens[2] : std::string();
+  const std::string& r = tags.Tokens[0];
+  const std::size_t eq = r.find('=');
+  std::string value;
+  if (eq == std::string::npos) {
+    value = tags.TokenCount >= 4 ? tags.Tokens[4] : std::string();
+  } else if (const std::size_t quoteEnd = r.find("'>"); quoteEnd != std::string::npos) {
+    value = quoteEnd >= eq ? r.substr(eq + 1, quoteEnd - eq) : std::string();
+  } else {
+    value = TrimText(r.substr(eq + 1));
+    if (!value.empty() && value.back() == '>') value = TrimText(value.substr(0, value.size() - 1));
+  }
+  if (!value.empty() && IsQuote(value.back())) value.pop_back();
+  if (!value.empty() && IsQuote(value.front())) value.erase(0, 1);
+  parser_.SetVariable(name, value);
+}
+
+TType_Cols ReportLineWalker::ColumnOf(int n) const {
+  TType_Cols column;
+  parser_.GetColumn(n, column);
+  return column;
+}
+
+std::string TrimByAlign(const std::string& text, int align) {
+  if (align == 1) return TrimText(text);
+  if (align == 2) return TrimLeftText(text);
+  return TrimRightText(text);
+}
+
+int AlignOfName(const std::string& value) {
+  const std::string upper = UpperText(value);
+  if (upper == "CENTER") return 1;
+  if (upper == "RIGHT") return 2;
+  return 0;
+}
+
+std::vector<const TInst_Print*> HeaderPrintItems(const TViewParser& parser) {
+  std::vector<const TInst_Print*> items;
+  for (const PrintItem& entry : parser.PrintItems) {
+    const auto* item = std::get_if<TInst_Print>(&entry);
+    if (item != nullptr && item->Placement == kPlacementHeader && item->XlsCol > 0) {
+      items.push_back(item);
+    }
+  }
+  return items;
+}
+
+double ItemTopInches(const TViewParser& parser, const TInst_Print& item) {
+  return ParseLength(item.Top, true, parser.Units);
+}
+
+}  // namespace talvern
