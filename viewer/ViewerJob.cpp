@@ -1,0 +1,186 @@
+#include "viewer/ViewerJob.h"
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "common/settings/ProgramDirectory.h"
+#include "common/settings/ProgramFiles.h"
+#include "common/settings/TalvernSettings.h"
+#include "markup/ViewParser.h"
+#include "print/CairoCanvas.h"
+#include "print/PrintDrv.h"
+#include "viewer/escape/EscConverter.h"
+#include "viewer/exports/ExportDispatch.h"
+#include "viewer/printing/CupsPrintHost.h"
+
+namespace talvern {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The recording canvas measures at the screen's resolution; its page is a placeholder
+/// until the report's paper is known (Letter at 96 pixels per inch).
+constexpr int kRecordingWidth = 816;
+constexpr int kRecordingHeight = 1056;
+
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool HasDisplay() { return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }
+
+int ViewerJob::Run(std::ostream& err) {
+  TalvernSettings settings;
+  try {
+    settings = LoadTalvernSettings(programDir_);
+  } catch (const std::exception& e) {
+    err << "talvern: " << e.what() << '\n';
+    return 1;
+  }
+  if (!options_.hasParameters) return 0;
+
+  CupsPrintHost host(options_.printerName);
+  auto recording = std::make_unique<TMWPrintObject>(
+      CairoCanvas::CreateMeasuring(kRecordingWidth, kRecordingHeight), &host);
+  TMWPrintObject& printObject = *recording;
+  TViewParser parser(std::move(recording));
+
+  parser.ProgramDir = programDir_;
+  parser.SearchDir = options_.searchDir;
+  parser.ReportFile = options_.reportFile;
+  parser.AutoDelete = options_.deleteReport.value_or(settings.General.AutoDelete);
+  parser.LogEnabled = options_.log;
+  parser.LogFile = JoinPath(programDir_, kMarkupLogName);
+  parser.ShowRules = settings.General.ShowRules;
+  parser.OnProcesaLinea = [&printObject, this](int Porcent) {
+    if (options_.progress) printObject.SetProgress(Porcent);
+  };
+
+  std::unique_ptr<EscConverter> escConverter;
+  if (!options_.escFile.empty()) {
+    escConverter = std::make_unique<EscConverter>(options_.escFile);
+    if (escConverter->FileProblem()) err << "talvern: " << *escConverter->FileProblem() << '\n';
+    escConverter->Install(parser);
+  }
+
+  printObject.SetPreview(options_.preview);
+  printObject.SetShowPrintDialog(options_.printDialog);
+  printObject.ShowProgress = options_.progress;
+  printObject.ProgressBarInc = 1;
+  printObject.ProgressBarMax = 100;
+  printObject.Transparent = true;
+  printObject.RecordingTitle = "Preparing Report...";
+  printObject.PrintingTitle = "Printing Report...";
+
+  int status = 1;
+  try {
+    printObject.StartJob();
+    parser.ProcessReport();
+    status = FinishReport(parser, printObject, host, settings, err);
+  } catch (const std::exception& e) {
+    err << "talvern: \"" << options_.reportFile << "\": " << e.what() << '\n';
+    status = 1;
+  }
+  escConverter.reset();
+  CleanUp(parser, status == 0, err);
+  return status;
+}
+
+int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
+                            CupsPrintHost& host, const TalvernSettings& settings,
+                            std::ostream& err) {
+  printObject.FirstPage = options_.fromPage;
+  printObject.LastPage = options_.toPage;
+  // A "/COPIES" count overrides the report's own.
+  if (options_.copies >= 0) printObject.JobOptions().copies = options_.copies;
+
+  if (options_.exportMode) {
+    if (options_.exportType == ExportType::None) return 0;  // an unknown kind outputs nothing
+    try {
+      RunCommandLineExport(parser, printObject, settings,
+                           {options_.exportType, options_.exportFile, options_.fromPage,
+                            options_.toPage},
+                           [&printObject, this](int percent) {
+                             if (options_.progress) printObject.SetProgress(percent);
+                           });
+    } catch (const ExportError& e) {
+      err << "talvern: " << e.what() << '\n';
+      return 1;
+    }
+    return 0;
+  }
+
+  const DeliveryRecord& delivery = parser.Delivery;
+  const bool mailReady = !delivery.txtEmailTo.empty() && !delivery.txtEmailSubject.empty();
+  if (options_.emailSend) {
+    // Without recipient and subject there is nothing to send, and nothing is output.
+    return mailReady ? Unavailable("sending the report by e-mail", options_.progress, err) : 0;
+  }
+  if (options_.emailShow) {
+    return mailReady ? Unavailable("the e-mail form", true, err) : 0;
+  }
+  if (options_.webReportsSend) {
+    const bool webReady = !delivery.WebSection.empty() && !delivery.WebDescription.empty();
+    return webReady ? Unavailable("sending the report to the web-reports server",
+                                  options_.progress, err)
+                    : 0;
+  }
+  // The report's SET options may have changed the choice of the command line.
+  if (printObject.Preview()) return Unavailable("the preview window", true, err);
+  if (printObject.ShowPrintDialog()) return Unavailable("the print dialog of /PRINT", true, err);
+  return PrintDirect(printObject, host, err);
+}
+
+int ViewerJob::PrintDirect(TMWPrintObject& printObject, CupsPrintHost& host,
+                           std::ostream& err) {
+  printObject.EndJob();
+  if (host.Failure()) {
+    err << "talvern: \"" << options_.reportFile << "\" was not printed: " << *host.Failure()
+        << '\n';
+    return 1;
+  }
+  if (host.LastJobId() == 0) {
+    err << "talvern: \"" << options_.reportFile << "\" was not printed\n";
+    return 1;
+  }
+  return 0;
+}
+
+int ViewerJob::Unavailable(const std::string& output, bool needsWindow,
+                           std::ostream& err) const {
+  err << "talvern: \"" << options_.reportFile << "\": ";
+  if (needsWindow && !HasDisplay()) {
+    err << output << " needs a display, and none is available (DISPLAY and WAYLAND_DISPLAY "
+        << "are not set); use /PRINTDIRECT or an /EXPORT- switch to run without one\n";
+  } else {
+    err << output << " is not available in this build of talvern\n";
+  }
+  return 1;
+}
+
+void ViewerJob::CleanUp(const TViewParser& parser, bool outputMade, std::ostream& err) {
+  std::error_code error;
+  if (outputMade && parser.AutoDelete && fs::exists(options_.reportFile, error)) {
+    if (!fs::remove(options_.reportFile, error)) {
+      err << "talvern: cannot delete report file \"" << options_.reportFile
+          << "\": " << error.message() << '\n';
+    }
+  }
+  for (const std::string& name : TempFiles) {
+    if (fs::is_regular_file(name, error)) {
+      fs::remove(name, error);
+    } else if (fs::is_directory(name, error)) {
+      fs::remove_all(name, error);
+    }
+  }
+  TempFiles.clear();
+}
+
+}  // namespace talvern

@@ -1,0 +1,57 @@
+// One run of the viewer `talvern`: read the settings, interpret the report into recorded
+// pages, then print, export or deliver them, and clean up.
+//
+// Contract:
+// - main() parses the command line (ViewerOptions.h) and calls Run; tests call Run too.
+//   Run returns the exit status: 0 when the asked output was made (or nothing was asked),
+//   1 with a message on `err` when it failed or cannot be made here.
+// - This build has no windows, no e-mail and no web-reports client: a run whose output
+//   needs one of them (the preview, the print dialog of "/PRINT", the e-mail form, e-mail
+//   or web-reports delivery) ends with a message saying so; without a display (neither
+//   DISPLAY nor WAYLAND_DISPLAY set) the message says that a display is missing.
+// - "/PRINTDIRECT" prints on a CUPS destination; "/EXPORT-..." writes the export file.
+// - The report file is deleted at the end when the reader's AutoDelete is on (setting,
+//   "/DEL", "/NODEL", or the report itself), but only when the output succeeded, so a
+//   failed run never loses the report. TempFiles are removed at the end of every run.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "viewer/ViewerOptions.h"
+
+namespace talvern {
+
+class TViewParser;
+class TMWPrintObject;
+class CupsPrintHost;
+struct TalvernSettings;
+
+/// True when a window could be shown: DISPLAY or WAYLAND_DISPLAY is set and not empty.
+bool HasDisplay();
+
+class ViewerJob {
+ public:
+  ViewerJob(ViewerOptions options, std::string programDir)
+      : options_(std::move(options)), programDir_(std::move(programDir)) {}
+
+  /// Runs the start-up sequence and the output; returns the exit status.
+  int Run(std::ostream& err);
+
+  /// Files and directories made during the run (reports unpacked from downloads); each
+  /// is removed at the end of the run, a file when it is one, else a directory.
+  std::vector<std::string> TempFiles;
+
+ private:
+  int FinishReport(TViewParser& parser, TMWPrintObject& printObject, CupsPrintHost& host,
+                   const TalvernSettings& settings, std::ostream& err);
+  int PrintDirect(TMWPrintObject& printObject, CupsPrintHost& host, std::ostream& err);
+  int Unavailable(const std::string& output, bool needsWindow, std::ostream& err) const;
+  void CleanUp(const TViewParser& parser, bool outputMade, std::ostream& err);
+
+  ViewerOptions options_;
+  std::string programDir_;
+};
+
+}  // namespace talvern

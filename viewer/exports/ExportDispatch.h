@@ -1,0 +1,67 @@
+// The export dispatch of the viewer without its dialog: the kinds, the completion of an
+// export file name, the column-separator choice and the unattended command-line export.
+//
+// Contract:
+// - RunCommandLineExport is called after the report has been processed and the job has
+//   not been ended: it finishes the recording, exports, and discards the pages whatever
+//   happens. Failures (a file that cannot be written, a kind this build cannot write)
+//   throw ExportError with a message naming the file or the kind.
+// - The text exports read the engine's lines; the PDF and image exports replay the
+//   recorded pages of the print object.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "viewer/ViewerOptions.h"
+
+namespace talvern {
+
+class TViewParser;
+class TMWPrintObject;
+struct TalvernSettings;
+
+/// An export could not be made; the message names the file or the kind.
+class ExportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The column separators offered, in the order of the list (there is no tab).
+inline constexpr std::array<char, 14> kColumnSeparators = {
+    ',', '|', '"', ';', '.', ' ', '\'', '<', '>', ':', '+', '-', '*', '/'};
+/// The text delimiters offered, in the order of the list.
+inline constexpr std::array<char, 2> kTextDelimiters = {'"', '\''};
+
+/// The extension a kind appends to a name without one (BMP and JPG: none).
+std::string_view DefaultExtension(ExportType type);
+
+/// The export file name completed: a name without a directory goes into exportDir while
+/// applyExportDir is set (which is then cleared), and a name without an extension gets
+/// the kind's default extension. An empty exportDir leaves the name in the current
+/// directory.
+std::string CompleteExportFileName(const std::string& name, ExportType type,
+                                   const std::string& exportDir, bool& applyExportDir);
+
+/// The column separator for a report's ExportSeparator: the list entry equal to it, else
+/// the first entry (comma).
+char ChooseColumnSeparator(const std::string& exportSeparator);
+
+/// What a command-line export asks for.
+struct CommandLineExport {
+  ExportType type = ExportType::None;
+  std::string fileName;
+  /// "/FROMPAGE" and "/TOPAGE"; 0 means the first and the last recorded page.
+  int fromPage = 0;
+  int toPage = 0;
+};
+
+/// Runs a command-line export (see the contract); progress receives percentages.
+void RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
+                          const TalvernSettings& settings, const CommandLineExport& request,
+                          const std::function<void(int)>& progress);
+
+}  // namespace talvern

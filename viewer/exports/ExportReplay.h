@@ -1,0 +1,53 @@
+// What the PDF and image exports share around the print object's recorded pages: the
+// paper in the page's orientation, and pointing the print object at another canvas for
+// the length of an export.
+#pragma once
+
+#include "print/PrintDrv.h"
+
+namespace talvern {
+
+/// The report's paper in inches.
+struct ReplayPaper {
+  /// Width and height as the pages stand (exchanged in landscape).
+  double widthInches = 0;
+  double heightInches = 0;
+  /// Width and height as in the paper table, whatever the orientation.
+  double portraitWidth = 0;
+  double portraitHeight = 0;
+  bool landscape = false;
+};
+
+/// The paper of the print object's report.
+inline ReplayPaper PaperOf(TMWPrintObject& printObject) {
+  ReplayPaper paper;
+  paper.portraitWidth = printObject.PaperWidth();
+  paper.portraitHeight = printObject.PaperHeight();
+  paper.landscape = printObject.GetOrientation() == Orientation::Landscape;
+  paper.widthInches = paper.landscape ? paper.portraitHeight : paper.portraitWidth;
+  paper.heightInches = paper.landscape ? paper.portraitWidth : paper.portraitHeight;
+  return paper;
+}
+
+/// Draws the print object on `canvas` at Scale 1 while it lives; afterwards the print
+/// object is back on its own canvas at its former Scale, however the export ended.
+class CanvasRedirect {
+ public:
+  CanvasRedirect(TMWPrintObject& printObject, Canvas* canvas)
+      : printObject_(printObject), scale_(printObject.GetScale()) {
+    printObject_.SetCanvas(canvas);
+    printObject_.SetScale(1);
+  }
+  ~CanvasRedirect() {
+    printObject_.SetCanvas(nullptr);
+    printObject_.SetScale(scale_);
+  }
+  CanvasRedirect(const CanvasRedirect&) = delete;
+  CanvasRedirect& operator=(const CanvasRedirect&) = delete;
+
+ private:
+  TMWPrintObject& printObject_;
+  double scale_;
+};
+
+}  // namespace talvern

@@ -1,0 +1,204 @@
+#include "viewer/exports/PdfExport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <numbers>
+
+#include "common/fonts/FontEngine.h"
+#include "common/pictures/PictureCodecs.h"
+#include "pdf/FontEngineInfoProvider.h"
+#include "pdf/PdfFile.h"
+#include "print/CairoCanvas.h"
+#include "print/PrintDrv.h"
+#include "viewer/exports/ExportDispatch.h"
+#include "viewer/exports/ExportReplay.h"
+#include "viewer/exports/PdfPageWriter.h"
+#include "viewer/exports/WatermarkProbe.h"
+
+namespace talvern {
+
+namespace {
+
+/// JPEG quality of a page written as a picture.
+constexpr int kPicturePageQuality = 50;
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+
+std::string WithoutSpaces(std::string_view text) {
+  std::string out;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != ' '; });
+  return out;
+}
+
+/// The page-number format in force at the end of the report: the last one recorded.
+std::string FinalPageNumberFormat(const TMWPages& pages) {
+  std::string format;
+  for (int p = 1; p <= pages.PageCount(); ++p) {
+    for (const auto& command : *pages.Page(p)) {
+      if (command->Kind == MWKind::PageNumber) {
+        format = static_cast<const TMWPageNumber&>(*command).Format;
+      }
+    }
+  }
+  return format;
+}
+
+}  // namespace
+
+TRpPDFFont MapExportFont(const PrintFont& font, PdfFontMode mode) {
+  TRpPDFFont pdf;
+  const std::string name = Upper(font.name);
+  pdf.Size = font.size;
+  if (mode == PdfFontMode::Internals) {
+    if (name == "TIMES NEW ROMAN" || name == "ARIAL") {
+      pdf.Kind = PdfFontKind::TimesRoman;
+    } else if (name == "SYMBOL") {
+      pdf.Kind = PdfFontKind::Symbol;
+    } else if (name == "COURIER") {
+      pdf.Kind = PdfFontKind::Courier;
+    } else {
+      pdf.Kind = PdfFontKind::Helvetica;
+    }
+    if (name == "ARIAL") pdf.Size = font.size - 1;
+  } else if (name == "ARIAL") {
+    pdf.Kind = PdfFontKind::Helvetica;
+  } else if (name == "COURIER") {
+    pdf.Kind = PdfFontKind::Courier;
+  } else {
+    pdf.Kind = mode == PdfFontMode::Linked ? PdfFontKind::LinkedTrueType
+                                           : PdfFontKind::EmbeddedTrueType;
+    pdf.TrueTypeName = font.name;
+    pdf.TrueTypeNameNoSpaces = WithoutSpaces(font.name);
+  }
+  pdf.Color = font.color;
+  pdf.Bold = font.style.bold;
+  pdf.Italic = font.style.italic;
+  pdf.Underline = font.style.underline;
+  pdf.StrikeOut = font.style.strikeOut;
+  return pdf;
+}
+
+ExportWatermarkPlace PlaceExportWatermark(int direction, PaperSizes paper, double PW, double PH,
+                                          double TW, double LH, double widthOfO) {
+  const bool legal = paper == PaperSizes::PAPER_LEGAL;
+  const bool a4 = paper == PaperSizes::PAPER_A4;
+  const double D = std::atan((PH + LH) / PW) * 180.0 / std::numbers::pi;
+  switch (direction) {
+    case 0:
+      return {(PW - TW) / 2, (PH - LH) / 2, 0};
+    case 1:
+      return {PW / 2, (PH - TW) / 2 + TW, 90};
+    case 2: {
+      const double x = legal ? PW / 2 - TW / 4 : a4 ? PW / 2 - TW / 3.5 : PW / 2 - TW / 3;
+      return {x, PH / 2 - TW / 2.1, -D};
+    }
+    case 3: {
+      const double x = legal ? PW / 2 - TW / 5
+                       : a4  ? PW / 2 - TW / 4
+                             : PW / 2 - TW / 3.2 + widthOfO;
+      const double y = legal ? PH / 2 + TW / 2.7
+                       : a4  ? PH / 2 + TW / 2.8
+                             : PH / 2 + TW / 2.2 - LH;
+      return {x, y, D};
+    }
+    default:
+      return {0, 0, 0};
+  }
+}
+
+TexpPDFfile::TexpPDFfile(TMWPrintObject& printObject, const GeneralSettings& settings)
+    : printObject_(printObject),
+      compress_(settings.PDFcompress),
+      fontMode_(PdfFontModeFromSetting(settings.PDFfonts)) {}
+
+void TexpPDFfile::WriteWatermark(PdfPageWriter& writer, int page) {
+  const std::optional<DrawnWatermark> watermark = ProbeWatermark(printObject_, page);
+  if (!watermark) return;
+  writer.SetExportFont(watermark->font);
+  // Measured with the print object, as the preview measures it.
+  printObject_.PushFont();
+  printObject_.ApplyFont(watermark->font);
+  const double TW = printObject_.TextWidth(watermark->text);
+  const double LH = printObject_.LineHeight();
+  const double widthOfO = printObject_.TextWidth("O");
+  printObject_.PopFont();
+  const ExportWatermarkPlace place =
+      PlaceExportWatermark(watermark->direction, printObject_.PaperSize(),
+                           printObject_.PaperWidth(), printObject_.PaperHeight(), TW, LH, widthOfO);
+  const int angle = static_cast<int>(std::nearbyint(place.angle)) * 10;
+  writer.WriteTextAt(watermark->text, InchesToTwips(place.x), InchesToTwips(place.y), angle);
+}
+
+void TexpPDFfile::WritePicturePage(TRpPDFFile& document, const TMWPageList& page, int number) {
+  const ReplayPaper paper = PaperOf(printObject_);
+  const int ppiX = printObject_.GetCanvas().PixelsPerInchX();
+  const int ppiY = printObject_.GetCanvas().PixelsPerInchY();
+  auto picture = CairoCanvas::CreateImage(printObject_.InchesToDeviceX(paper.widthInches),
+                                          printObject_.InchesToDeviceY(paper.heightInches),
+                                          ppiX, ppiY);
+  {
+    const CanvasRedirect redirect(printObject_, picture.get());
+    printObject_.ReplayPage(page, number);
+  }
+  const std::vector<std::uint8_t> jpeg =
+      encodeJpeg(picture->ToBitmap(), {kPicturePageQuality, true, static_cast<double>(ppiX)});
+  PdfRect rect{1, 1, document.PageWidth, document.PageHeight};
+  document.Canvas().DrawImage(
+      rect, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+}
+
+void TexpPDFfile::Execute() {
+  const TMWPages* pages = printObject_.Store().Pages();
+  if (pages == nullptr) throw ExportError("\"" + ExportFileName + "\" not written: no recorded pages");
+  const ReplayPaper paper = PaperOf(printObject_);
+  const PdfPageContext context{fontMode_, FinalPageNumberFormat(*pages),
+                               printObject_.ShowTotalPages, printObject_.OfWord(),
+                               printObject_.TotalPages()};
+  try {
+    FontEngineInfoProvider fontData(FontEngine::Shared());
+    TRpPDFFile document;
+    document.Canvas().SetInfoProvider(&fontData);
+    document.Filename = ExportFileName;
+    document.DocCreator = kDocCreator;
+    document.DocAuthor = kDocAuthor;
+    document.DocProducer = kDocProducer;
+    document.Compressed = compress_;
+    document.PageWidth = InchesToTwips(paper.widthInches);
+    document.PageHeight = InchesToTwips(paper.heightInches);
+    document.BeginDoc();
+
+    const CanvasRedirect atScaleOne(printObject_, nullptr);
+    PdfPageWriter writer(document.Canvas(), context);
+    // Pages begin in the font the print object's own replay begins in.
+    writer.SetExportFont(printObject_.GetFont());
+    const int count = ExportToPage - ExportFromPage + 1;
+    for (int p = ExportFromPage; p <= ExportToPage; ++p) {
+      const TMWPageList* page = pages->Page(p);
+      if (page == nullptr) break;
+      if (fontMode_ == PdfFontMode::Images) {
+        WritePicturePage(document, *page, p);
+      } else {
+        WriteWatermark(writer, p);
+        writer.Write(*page, p);
+      }
+      if (p < ExportToPage) document.NewPage();
+      Progress = (p - ExportFromPage + 1) * 100 / count;
+      if (OnExportProgress) OnExportProgress(*this);
+    }
+    document.EndDoc();
+  } catch (const ExportError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ExportError("cannot write \"" + ExportFileName + "\": " + e.what());
+  }
+}
+
+}  // namespace talvern
