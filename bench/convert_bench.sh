@@ -21,14 +21,21 @@ INPUT_MB=$(du -m "$WORK/in/listing.tv" | cut -f1)
 mkdir -p "$WORK/home"
 cp "$BUILD/pdf/talvernpdf" "$WORK/home/"
 
-report() {  # name pages "seconds peakMB rc"
+# Prints one figure line for a run and leaves its pages per second in $PPS.
+# The CPU figure counts pages per second of CPU time (all threads), which stays meaningful
+# when other work shares the machine.
+report() {  # name pages "seconds peakMB rc cpuSeconds"
   local name=$1 pages=$2; shift 2
-  read -r secs peak rc <<<"$*"
-  local pps; pps=$(awk -v p="$pages" -v s="$secs" 'BEGIN{printf "%.0f", p/s}')
-  printf "%-34s %7d pages %8.3f s %9s pages/s %7.1f MB peak%s\n" "$name" "$pages" "$secs" "$pps" "$peak" \
-    "$([ "$rc" = 0 ] || echo "  (exit $rc)")"
-  echo "$pps"
+  local secs peak rc cpu
+  read -r secs peak rc cpu <<<"$*"
+  PPS=$(awk -v p="$pages" -v s="$secs" 'BEGIN{printf "%.0f", (s > 0 ? p/s : 0)}')
+  local cpps; cpps=$(awk -v p="$pages" -v s="$cpu" 'BEGIN{printf "%.0f", (s > 0 ? p/s : 0)}')
+  printf "%-34s %7d pages %8.3f s %9s pages/s (%s per CPU s) %7.1f MB peak%s\n" "$name" "$pages" "$secs" \
+    "$PPS" "$cpps" "$peak" "$([ "$rc" = 0 ] || echo "  (exit $rc)")"
 }
+
+# Pages of a produced PDF (0 when it is missing or unreadable).
+pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/{p=$2} END{print p+0}'; }
 
 run_talvern() {  # compress input output
   printf "[General]\r\nPDFcompress=%s\r\n" "$1" > "$WORK/home/talvern.dat"
@@ -36,26 +43,32 @@ run_talvern() {  # compress input output
 }
 
 echo "input: $PAGES pages, listing $INPUT_MB MB"
-L_UNC=$(report "talvernpdf listing" "$PAGES" "$(run_talvern 0 "$WORK/in/listing.tv" "$WORK/l0.pdf")" | tee /dev/stderr | tail -1)
-L_CMP=$(report "talvernpdf listing PDFcompress=1" "$PAGES" "$(run_talvern 1 "$WORK/in/listing.tv" "$WORK/l1.pdf")" | tee /dev/stderr | tail -1)
-C_UNC=$(report "talvernpdf column report" "$PAGES" "$(run_talvern 0 "$WORK/in/columns.tv" "$WORK/c0.pdf")" | tee /dev/stderr | tail -1)
-for f in l0 l1 c0; do
-  printf "  %s.pdf: %s pages, qpdf --check %s\n" "$f" "$(pdfinfo "$WORK/$f.pdf" 2>/dev/null | awk '/^Pages:/{print $2}')" \
-    "$(qpdf --check "$WORK/$f.pdf" >/dev/null 2>&1 && echo ok || echo FAILED)"
-done
+# convert NAME COMPRESS INPUT OUTPUT: converts, then reports with the page count of the PDF.
+convert() {
+  local name=$1 compress=$2 input=$3 output=$4 figures
+  figures=$(run_talvern "$compress" "$input" "$output")
+  report "$name" "$(pdf_pages "$output")" "$figures"
+  printf "  %s: qpdf --check %s\n" "$(basename "$output")" \
+    "$(qpdf --check "$output" >/dev/null 2>&1 && echo ok || echo FAILED)"
+}
+convert "talvernpdf listing" 0 "$WORK/in/listing.tv" "$WORK/l0.pdf"; L_UNC=$PPS
+convert "talvernpdf listing PDFcompress=1" 1 "$WORK/in/listing.tv" "$WORK/l1.pdf"
+convert "talvernpdf column report" 0 "$WORK/in/columns.tv" "$WORK/c0.pdf"
+echo "input: columns.tv $(du -m "$WORK/in/columns.tv" | cut -f1) MB"
 echo "targets: listing >= 20000 p/s, compressed >= 3000 p/s, column report >= 10000 p/s, peak < 64 MB + input"
 
 P="$WORK/peer/listing.txt"
-peer() {  # name command
-  local name=$1 cmd=$2
-  local pps; pps=$(report "$name" "$PEER_PAGES" "$($M "$cmd")" | tee /dev/stderr | tail -1)
-  awk -v a="$L_UNC" -v b="$pps" -v n="$name" 'BEGIN{ if (b > 0) printf "  talvernpdf listing / %s: %.1fx\n", n, a/b }'
+peer() {  # name command output
+  local name=$1 cmd=$2 output=$3
+  local figures; figures=$($M "$cmd")
+  report "$name" "$(pdf_pages "$output")" "$figures"
+  awk -v a="$L_UNC" -v b="$PPS" -v n="$name" 'BEGIN{ if (b > 0) printf "  talvernpdf listing / %s: %.1fx\n", n, a/b }'
 }
 echo "peers on a $PEER_PAGES-page listing:"
 TEXTTOPDF=/usr/lib/cups/filter/texttopdf
-if [ -x "$TEXTTOPDF" ]; then peer "texttopdf" "$TEXTTOPDF 1 bench bench 1 '' $P > $WORK/p1.pdf"; fi
+if [ -x "$TEXTTOPDF" ]; then peer "texttopdf" "$TEXTTOPDF 1 bench bench 1 '' $P > $WORK/p1.pdf" "$WORK/p1.pdf"; fi
 if command -v enscript >/dev/null && command -v ps2pdf >/dev/null; then
-  peer "enscript | ps2pdf" "enscript -q -B -r -f Courier7 -o - $P | ps2pdf - $WORK/p2.pdf"; fi
-if command -v paps >/dev/null; then peer "paps" "paps --format=pdf --landscape $P > $WORK/p3.pdf"; fi
+  peer "enscript | ps2pdf" "enscript -q -B -r -f Courier7 -o - $P | ps2pdf - $WORK/p2.pdf" "$WORK/p2.pdf"; fi
+if command -v paps >/dev/null; then peer "paps" "paps --format=pdf --landscape $P > $WORK/p3.pdf" "$WORK/p3.pdf"; fi
 if command -v groff >/dev/null; then
-  peer "groff" "(printf '.nf\n.ps 7\n.vs 8\n'; sed 's/^\\\\./\\\\\\&./; s/\\\\/\\\\e/g; s/\\f/\\n.bp\\n/g' $P) | groff -Tpdf > $WORK/p4.pdf"; fi
+  peer "groff" "(printf '.nf\n.ps 7\n.vs 8\n'; sed 's/^\\\\./\\\\\\&./; s/\\\\/\\\\e/g; s/\\f/\\n.bp\\n/g' $P) | groff -Tpdf > $WORK/p4.pdf" "$WORK/p4.pdf"; fi
