@@ -20,6 +20,17 @@ double ChainGap(const std::string& leftExpr, ReportUnits units) {
   return ParseLength(std::string_view(leftExpr).substr(1), true, units);
 }
 
+// The column number of a COL tag; plain digits, by far the common case, are read directly.
+int ColumnNumber(const std::string& token) {
+  if (!token.empty() && token.size() <= 4 &&
+      std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int n = 0;
+    for (char c : token) n = n * 10 + (c - '0');
+    return n;
+  }
+  return TruncToInt(ParseLength(token));
+}
+
 }  // namespace
 
 void TViewParser::DefineColumns() {
@@ -223,9 +234,9 @@ void TViewParser::PlaceColumn(int n) {
   }
 }
 
-void TViewParser::ColumnStep(std::string& rest) {
+void TViewParser::ColumnStep(std::string_view& rest) {
   PrintObject& po = *printObject_;
-  const int n = TruncToInt(ParseLength(tags_.TokenCount >= 2 ? tags_.Tokens[2] : ""));
+  const int n = ColumnNumber(tags_.TokenCount >= 2 ? tags_.Tokens[2] : std::string());
   const bool colours = ColumnColorCount_ > 0;
 
   if (n == 1) {
@@ -267,15 +278,15 @@ void TViewParser::ColumnStep(std::string& rest) {
   }
 }
 
-void TViewParser::WriteColumnText(int n, std::string& rest) {
+void TViewParser::WriteColumnText(int n, std::string_view& rest) {
   PrintObject& po = *printObject_;
-  const std::size_t lt = rest.find('<');
-  std::string text = rest.substr(0, lt);
-  rest.erase(0, lt == std::string::npos ? rest.size() : lt);
+  const std::size_t lt = std::min(rest.find('<'), rest.size());
+  std::string text(rest.substr(0, lt));
+  rest.remove_prefix(lt);
 
-  if (TrimText(text).empty()) {
+  if (std::all_of(text.begin(), text.end(), IsTrimmable)) {
     // Tags between <COL n> and the field act first: <COL 2><B>Total writes Total in bold.
-    rest = TrimLeftText(rest);
+    while (!rest.empty() && IsTrimmable(rest.front())) rest.remove_prefix(1);
     if (!StartsWith(rest, "<")) return;
     TokenizeTag(rest);
     if (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1]) || tags_.Tokens[1] == "COL") {
@@ -283,7 +294,7 @@ void TViewParser::WriteColumnText(int n, std::string& rest) {
     }
     const int tagEnd = tags_.TagEnd;
     DispatchTag();
-    rest.erase(0, std::min<std::size_t>(rest.size(), static_cast<std::size_t>(tagEnd)));
+    rest.remove_prefix(std::min<std::size_t>(rest.size(), static_cast<std::size_t>(tagEnd)));
     WriteColumnText(n, rest);
     return;
   }
@@ -298,13 +309,15 @@ void TViewParser::WriteColumnText(int n, std::string& rest) {
     po.NewLine();
   }
   while (!text.empty() && po.TextWidth(text) > c.Width) text.pop_back();
-  text = ExpandText(ConvertOemChars(text));
+  if (OemChars || HasExpansion(text)) {
+    text = ExpandText(ConvertOemChars(text));
+  }
   if (c.Align == 1) {
-    po.WriteColumnCentered(n, TrimText(text), kCurrentLine);
+    po.WriteColumnCentered(n, TrimView(text), kCurrentLine);
   } else if (c.Align == 2) {
-    po.WriteColumnRight(n, TrimText(text), kCurrentLine);
+    po.WriteColumnRight(n, TrimView(text), kCurrentLine);
   } else {
-    po.WriteColumn(n, TrimRightText(text), kCurrentLine);
+    po.WriteColumn(n, TrimRightView(text), kCurrentLine);
   }
   if (c.Line > RowMaxLine) {
     RowMaxLine = c.Line;

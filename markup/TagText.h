@@ -28,6 +28,19 @@ inline std::string TrimText(std::string_view text) {
   return std::string(text);
 }
 
+/// The part of text left without leading and trailing blanks and control characters.
+inline std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsTrimmable(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsTrimmable(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+/// The part of text left without trailing blanks and control characters.
+inline std::string_view TrimRightView(std::string_view text) {
+  while (!text.empty() && IsTrimmable(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 /// The text without trailing blanks and control characters.
 inline std::string TrimRightText(std::string_view text) {
   while (!text.empty() && IsTrimmable(text.back())) text.remove_suffix(1);
@@ -43,6 +56,14 @@ inline std::string TrimLeftText(std::string_view text) {
 /// True when text contains part.
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
+}
+
+/// True when text holds a "$" or a "%", the characters that start an expansion.
+inline bool HasExpansion(std::string_view text) {
+  for (char c : text) {
+    if (c == '$' || c == '%') return true;
+  }
+  return false;
 }
 
 /// True when text begins with prefix.

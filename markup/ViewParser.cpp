@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,25 +53,83 @@ std::string JoinDir(const std::string& dir, const std::string& name) {
   return path.back() == '/' ? path + name : path + "/" + name;
 }
 
+// Position of the first CR or LF in bytes (npos when none); memchr keeps the scan fast.
+std::size_t LineEnd(std::string_view bytes) {
+  const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
+  const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data())
+                               : bytes.size();
+  if (const void* cr = std::memchr(bytes.data(), '\r', limit)) {
+    return static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
+  }
+  return lf ? limit : std::string_view::npos;
+}
+
+// Cuts a file's bytes, block by block, into lines ended by CR LF, LF or CR: piece(text)
+// receives the characters of a line (possibly in several parts), end() its end.
+template <class Piece, class End>
+class LineCutter {
+ public:
+  LineCutter(Piece piece, End end) : piece_(piece), end_(end) {}
+  void Feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);
+      afterCr_ = false;
+      const std::size_t end = LineEnd(bytes);
+      if (end == std::string_view::npos) {
+        piece_(bytes);
+        return;
+      }
+      piece_(bytes.substr(0, end));
+      end_();
+      afterCr_ = bytes[end] == '\r';
+      bytes.remove_prefix(end + 1);
+    }
+  }
+
+ private:
+  Piece piece_;
+  End end_;
+  bool afterCr_ = false;
+};
+
 // The lines of a text file; CR LF, LF and CR each end a line. False when unreadable.
+// The file is read twice in blocks, once to count the lines and once to cut them, so
+// that the whole file is never held beside its lines and the list is allocated once.
 bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  lines.clear();
-  std::string line;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const char c = data[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-    } else {
-      line += c;
+  constexpr std::size_t kBlock = 1 << 20;
+  std::vector<char> block(kBlock);
+  const auto readBlocks = [&](auto& cutter) {
+    in.clear();
+    in.seekg(0);
+    while (in) {
+      in.read(block.data(), static_cast<std::streamsize>(kBlock));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (got > 0) cutter.Feed(std::string_view(block.data(), got));
     }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
+    return !in.bad();
+  };
+
+  std::size_t count = 0;
+  bool open = false;  // the last line has characters but no end yet
+  LineCutter counter([&open](std::string_view text) { open = open || !text.empty(); },
+                     [&count, &open] {
+                       ++count;
+                       open = false;
+                     });
+  if (!readBlocks(counter)) return false;
+  lines.clear();
+  lines.reserve(count + (open ? 1 : 0));
+
+  std::string line;
+  LineCutter cutter([&line](std::string_view text) { line.append(text); },
+                    [&line, &lines] {
+                      lines.push_back(line);
+                      line.clear();
+                    });
+  if (!readBlocks(cutter)) return false;
+  if (!line.empty()) lines.push_back(line);
   return true;
 }
 
@@ -263,7 +322,7 @@ void TViewParser::Reset() {
 // ----- the driver ----------------------------------------------------------------------
 
 void TViewParser::ProcessReport() {
-  WriteLog("Archivo de reporte: " + ReportFile);
+  if (LogEnabled) WriteLog("Archivo de reporte: " + ReportFile);
   if (!FileExists(ReportFile)) return;
   if (!LoadLines(ReportFile, ReportLines)) return;
   Procesa_Archivo();
@@ -282,15 +341,15 @@ void TViewParser::Procesa_Archivo() {
   std::vector<std::string> defaults;
   if (const std::string def = JoinDir(ProgramDir, std::string(kDefaultsFileName));
       FileExists(def) && LoadLines(def, defaults)) {
-    for (const std::string& line : defaults) ProcessLine(line);
+    for (const std::string& line : defaults) InterpretLine(line);
   }
 
   WriteLog("Paso Prepara_Pagina");
   const std::size_t count = ReportLines.size();
   for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
     if (OnEscLinea) ReportLines[i] = OnEscLinea(ReportLines[i]);
-    const std::string line = ReportLines[i];
-    ProcessLine(line);
+    // No handler changes ReportLines, so the line is read in place.
+    InterpretLine(ReportLines[i]);
     if (OnProcesaLinea) {
       OnProcesaLinea(static_cast<int>((i + 1) * 100 / ReportLines.size()));
     }
@@ -334,58 +393,30 @@ void TViewParser::PrescanLine(const std::string& line) {
 void TViewParser::ProcessLine(const std::string& lineIn) {
   // A copy: the line may live in a list that the line itself extends (bands, events).
   const std::string line = lineIn;
-  if (!line.empty() && line[0] == '#') return;
-  WriteLog("Procesa linea: " + line);
-  const std::string upper = UpperText(line);
+  InterpretLine(line);
+}
 
-  if (InGroup) {
-    if (Contains(upper, "/GROUP")) {
-      EndGroup();
-    } else {
-      MeasureGroupLine(line);
-    }
-    return;
-  }
-  if (InBand && !Bands.empty()) {
-    if (Contains(upper, "/BAND")) {
-      InBand = false;
-    } else {
-      Bands.back().Lines.push_back(line);
-    }
-    return;
-  }
-  if (InEvent) {
-    if (Contains(upper, "/EVENT")) {
-      InEvent = false;
-    } else if (CurrentEventName == "AFTERNEWPAGE" && !Events.empty()) {
-      Events.back().Lines.push_back(line);
-    }
-    return;
-  }
-  if (InMemo) {
-    if (Contains(upper, "/MEMO")) {
-      CloseMemo();
-    } else if (CurrentMemo >= 0 && CurrentMemo < static_cast<int>(PrintItems.size())) {
-      if (auto* memo = std::get_if<TInst_MEMO>(&PrintItems[CurrentMemo])) {
-        const std::size_t eol = upper.find("<EOL>");
-        memo->Text += (eol == std::string::npos ? line : line.substr(0, eol)) + "\r\n";
-      }
-    }
+void TViewParser::InterpretLine(std::string_view line) {
+  if (!line.empty() && line[0] == '#') return;
+  if (LogEnabled) WriteLog("Procesa linea: " + std::string(line));
+
+  if (InGroup || (InBand && !Bands.empty()) || InEvent || InMemo) {
+    CaptureLine(line);
     return;
   }
 
   TextWritten = false;
   tags_.Tokens[1].clear();
-  if (TrimText(line).empty()) {
+  if (std::all_of(line.begin(), line.end(), IsTrimmable)) {  // a blank line
     if (InHeader) AddHeaderLine("", true);
     if (InFooter) AddFooterLine("", true);
     if (InDetail && AutoLine) printObject_->NewLine();
     return;
   }
 
-  std::string rest = line;
+  std::string_view rest = line;
   while (!rest.empty()) {
-    if (rest[0] != '<' || rest.find('>', 1) == std::string::npos) {
+    if (rest[0] != '<' || rest.find('>', 1) == std::string_view::npos) {
       WriteTextSegment(rest);
       continue;
     }
@@ -397,11 +428,11 @@ void TViewParser::ProcessLine(const std::string& lineIn) {
     // The handler may tokenize other text; the end of this tag is taken before.
     const std::size_t end = std::min<std::size_t>(tags_.TagEnd, rest.size());
     if (tags_.Tokens[1] == "COL") {
-      rest.erase(0, end);
+      rest.remove_prefix(end);
       ColumnStep(rest);
     } else {
       DispatchTag();
-      rest.erase(0, end);
+      rest.remove_prefix(end);
     }
   }
 
@@ -412,34 +443,78 @@ void TViewParser::ProcessLine(const std::string& lineIn) {
   }
 }
 
-void TViewParser::WriteTextSegment(std::string& rest) {
-  std::string text;
-  const std::size_t open = rest.find('<');
-  if (open != std::string::npos && open >= 1 && rest.find('>', open + 1) != std::string::npos) {
-    text = rest.substr(0, open);
-    rest.erase(0, open);
-  } else {
-    text = std::move(rest);
-    rest.clear();
+void TViewParser::CaptureLine(std::string_view line) {
+  const std::string upper = UpperText(line);
+  if (InGroup) {
+    if (Contains(upper, "/GROUP")) {
+      EndGroup();
+    } else {
+      MeasureGroupLine(std::string(line));
+    }
+    return;
   }
-  if (text.empty()) return;
-  text = ConvertOemChars(ExpandText(text));
+  if (InBand && !Bands.empty()) {
+    if (Contains(upper, "/BAND")) {
+      InBand = false;
+    } else {
+      Bands.back().Lines.emplace_back(line);
+    }
+    return;
+  }
+  if (InEvent) {
+    if (Contains(upper, "/EVENT")) {
+      InEvent = false;
+    } else if (CurrentEventName == "AFTERNEWPAGE" && !Events.empty()) {
+      Events.back().Lines.emplace_back(line);
+    }
+    return;
+  }
+  // The memo is open.
+  if (Contains(upper, "/MEMO")) {
+    CloseMemo();
+  } else if (CurrentMemo >= 0 && CurrentMemo < static_cast<int>(PrintItems.size())) {
+    if (auto* memo = std::get_if<TInst_MEMO>(&PrintItems[CurrentMemo])) {
+      const std::size_t eol = upper.find("<EOL>");
+      memo->Text += eol == std::string::npos ? line : line.substr(0, eol);
+      memo->Text += "\r\n";
+    }
+  }
+}
+
+void TViewParser::WriteTextSegment(std::string_view& rest) {
+  std::string_view segment;
+  const std::size_t open = rest.find('<');
+  if (open != std::string_view::npos && open >= 1 &&
+      rest.find('>', open + 1) != std::string_view::npos) {
+    segment = rest.substr(0, open);
+    rest.remove_prefix(open);
+  } else {
+    segment = rest;
+    rest = {};
+  }
+  if (segment.empty()) return;
+  // Most text holds nothing to expand or convert and is written as it stands.
+  std::string expanded;
+  if (HasExpansion(segment) || OemChars) {
+    expanded = ConvertOemChars(ExpandText(std::string(segment)));
+    segment = expanded;
+  }
   TextWritten = true;
 
   PrintObject& po = *printObject_;
   if (InHeader) {
-    AddHeaderLine(text, false);
+    AddHeaderLine(std::string(segment), false);
   } else if (InFooter) {
-    AddFooterLine(text, false);
+    AddFooterLine(std::string(segment), false);
   } else {
     if (NextTextWidth != 0) {
-      po.WriteAligned(text, NextTextAlign, po.GetLineExtent() + TextMargin(), NextTextWidth);
+      po.WriteAligned(segment, NextTextAlign, po.GetLineExtent() + TextMargin(), NextTextWidth);
     } else if (CenterMode) {
-      po.WriteCentered(text, kCurrentLine);
+      po.WriteCentered(segment, kCurrentLine);
     } else if (RightMode) {
-      po.WriteRight(text, kCurrentLine);
+      po.WriteRight(segment, kCurrentLine);
     } else {
-      po.WriteText(text, po.GetLineExtent() + TextMargin(), kCurrentLine);
+      po.WriteText(segment, po.GetLineExtent() + TextMargin(), kCurrentLine);
     }
     NextTextWidth = 0;
     NextTextAlign = 0;
@@ -514,7 +589,7 @@ void TViewParser::IncludeTag() {
 
   ++includeDepth_;
   if (section.empty()) {
-    for (const std::string& line : lines) ProcessLine(line);
+    for (const std::string& line : lines) InterpretLine(line);
   } else {
     bool inside = false;
     TagTokens marker;
@@ -526,7 +601,7 @@ void TViewParser::IncludeTag() {
         if (marker.TokenCount >= 2 && marker.Tokens[2] == section) inside = true;
         continue;
       }
-      if (inside) ProcessLine(line);
+      if (inside) InterpretLine(line);
     }
   }
   --includeDepth_;

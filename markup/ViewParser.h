@@ -204,7 +204,12 @@ class TViewParser {
   void Procesa_Archivo();
   void Carga_Defaults();
   void PrescanLine(const std::string& line);
-  void WriteTextSegment(std::string& rest);
+  /// Interprets a line whose text stays in place while it runs (ReportLines, a file
+  /// read for INCLUDE or the defaults); ProcessLine copies a line for it.
+  void InterpretLine(std::string_view line);
+  /// Stores a line in the open group, band, event or memo, or closes the block.
+  void CaptureLine(std::string_view line);
+  void WriteTextSegment(std::string_view& rest);
   void DispatchTag();
   void IncludeTag();
   void WriteLog(const std::string& message);
@@ -243,8 +248,8 @@ class TViewParser {
   void DefineColumns();
   void PrintColumnTitles();
   void PlaceColumn(int n);
-  void ColumnStep(std::string& rest);
-  void WriteColumnText(int n, std::string& rest);
+  void ColumnStep(std::string_view& rest);
+  void WriteColumnText(int n, std::string_view& rest);
 
   // Drawing, pictures and barcodes (DrawingTags.cpp).
   void DrawTag();
