@@ -15,8 +15,12 @@ namespace {
 constexpr int kTotalPrecision = 10;
 constexpr int kTotalDecimals = 18;
 
-std::string EntryName(const std::string& entry) {
-  return TrimText(std::string_view(entry).substr(0, entry.find('=')));
+std::string_view EntryName(const std::string& entry) {
+  return TrimView(std::string_view(entry).substr(0, entry.find('=')));
+}
+
+std::string_view EntryValue(const std::string& entry) {
+  return std::string_view(entry).substr(entry.find('=') + 1);
 }
 
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
@@ -49,8 +53,7 @@ void TViewParser::SetVariable(const std::string& name, const std::string& value)
 std::string TViewParser::GetVariable(const std::string& name) const {
   const int at = FindVariable(name);
   if (at < 0) return {};
-  const std::string& entry = Variables[at];
-  return entry.substr(entry.find('=') + 1);
+  return std::string(EntryValue(Variables[at]));
 }
 
 std::pair<std::string, std::string> TViewParser::VariableAt(int index) const {
@@ -62,7 +65,9 @@ std::pair<std::string, std::string> TViewParser::VariableAt(int index) const {
 
 void TViewParser::AddToVariable(const std::string& name, const std::string& text) {
   double sum = ParseNumber(text, Separators_).value;
-  if (FindVariable(name) >= 0) sum += ParseNumber(GetVariable(name), Separators_).value;
+  if (const int at = FindVariable(name); at >= 0) {
+    sum += ParseNumber(EntryValue(Variables[at]), Separators_).value;
+  }
   SetVariable(name, FormatFixed(sum, kTotalPrecision, kTotalDecimals, Separators_));
 }
 
