@@ -287,6 +287,7 @@ class TPDFPrintObject final : public PrintObject {
 
   // Fonts and measuring (PdfPrintObjectFonts.cpp).
   void ApplyPdfFont(const TRpPDFFont& font);
+  /// The screen font of the current PDF font, resolved once per font change.
   const SizedFont& MeasuringFont();
   int TextWidthTwips(std::string_view text);
   int LineHeightTwips();
@@ -322,6 +323,8 @@ class TPDFPrintObject final : public PrintObject {
   int pageWidthTw_ = 0, pageHeightTw_ = 0;
   double pageWidthIn_ = 0, pageHeightIn_ = 0;
   bool autoPaging_ = true;
+
+  const SizedFont* measuring_ = nullptr;  // owned by the font engine; null: resolve again
 
   std::array<double, kStackDepth + 1> yStack_{};  // 1-based
   int yDepth_ = 0;

@@ -11,6 +11,7 @@ const TRpPDFFont& TPDFPrintObject::CurrentPdfFont() const { return document_->Ca
 void TPDFPrintObject::ApplyPdfFont(const TRpPDFFont& font) {
   TRpPDFCanvas& canvas = Canvas();
   canvas.Font = font;
+  measuring_ = nullptr;
   // The writer refuses a face that is not TrueType here, when the font is selected.
   if (font.IsTrueType()) canvas.LoadTrueTypeFont();
 }
@@ -58,9 +59,13 @@ void TPDFPrintObject::PopFont() {
 }
 
 const SizedFont& TPDFPrintObject::MeasuringFont() {
-  const TRpPDFFont& pdf = CurrentPdfFont();
-  const FontFace& face = FontEngine::Shared().Resolve({PdfFontName(pdf), pdf.Bold, pdf.Italic});
-  return face.AtSize(static_cast<double>(pdf.Size) * kScreenPixelsPerInch / 72.0);
+  // Every font change goes through ApplyPdfFont, which forgets the resolved face.
+  if (!measuring_) {
+    const TRpPDFFont& pdf = CurrentPdfFont();
+    const FontFace& face = FontEngine::Shared().Resolve({PdfFontName(pdf), pdf.Bold, pdf.Italic});
+    measuring_ = &face.AtSize(static_cast<double>(pdf.Size) * kScreenPixelsPerInch / 72.0);
+  }
+  return *measuring_;
 }
 
 int TPDFPrintObject::TextWidthTwips(std::string_view text) {
