@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/values/Win1252.h"
 #include "viewer/exports/StagedFile.h"
 #include "viewer/exports/TextExports.h"
 
@@ -137,7 +138,7 @@ void TFreeExcelS::WriteString(int row, int column, std::string_view text, int al
   std::string cell = std::string("F;P0;FD0") + AlignLetter(align) + ";Y" + std::to_string(row) +
                      ";X" + std::to_string(column) + " \r\nC;Y" + std::to_string(row) + ";X" +
                      std::to_string(column) + ";K\"";
-  for (const char c : text) {
+  for (const char c : Win1252ToUtf8(text)) {
     cell += c;
     if (c == ';') cell += ';';
   }

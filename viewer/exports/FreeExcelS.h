@@ -8,8 +8,10 @@
 //   deletes the work file and leaves the target untouched.
 // - Rows and columns count from 1; a width applies to a column from 1 to 256; a column
 //   without a width (or width 0) gets no width record.
-// - Text is written as it comes (the report's single-byte code page); ";" is doubled as
-//   SYLK requires. Numbers are written with "." and six decimals whatever the locale.
+// - Text comes in the report's code page (Windows-1252) and is written as UTF-8, the
+//   encoding spreadsheet programs on this platform read SYLK files in (SYLK declares
+//   none); ";" is doubled as SYLK requires. Numbers are written with "." and six decimals
+//   whatever the locale.
 // - Every failure throws TextExportError with the writer's message naming the file.
 #pragma once
 

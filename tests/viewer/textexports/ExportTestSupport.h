@@ -100,8 +100,10 @@ inline std::filesystem::path LibreOfficeConvert(const std::filesystem::path& fil
   return {};
 }
 
-/// The CSV filter of LibreOffice: comma, double quotation mark, UTF-8, the first sheet.
-inline const std::string kLibreOfficeCsv = "csv:Text - txt - csv (StarCalc):44,34,76,1";
+/// The CSV filter of LibreOffice: comma, double quotation mark, UTF-8, text cells quoted
+/// only where needed.
+inline const std::string kLibreOfficeCsv =
+    "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1";
 
 /// Skips the running test with a clear message when LibreOffice is not installed.
 #define TALVERN_REQUIRE_SOFFICE()                                                      \
