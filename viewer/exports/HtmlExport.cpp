@@ -6,6 +6,7 @@
 
 #include "common/values/Colors.h"
 #include "common/values/ValueReaders.h"
+#include "common/values/Win1252.h"
 #include "markup/TagText.h"
 #include "markup/ViewParser.h"
 #include "viewer/exports/ReportLineWalker.h"
@@ -48,7 +49,9 @@ const char* AlignName(int align) {
 }
 
 // Report text is text, never markup: "<", ">", "&" and '"' in a field are written as
-// entities so that they can neither break the page nor inject elements.
+// entities so that they can neither break the page nor inject elements. Letters beyond
+// ASCII become character references, which every reader decodes the same whatever
+// encoding it assumes for a page that declares none.
 std::string Escaped(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -58,7 +61,14 @@ std::string Escaped(const std::string& text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          out += "&#" +
+                 std::to_string(static_cast<unsigned>(Win1252ToUnicode(static_cast<unsigned char>(c)))) +
+                 ";";
+        } else {
+          out += c;
+        }
     }
   }
   return out;

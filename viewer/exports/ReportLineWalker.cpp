@@ -73,9 +73,12 @@ void ReportLineWalker::WalkLine(std::string line) {
 
     const TagTokens& tags = parser_.Tags();
     const std::string name = tags.Tokens[1];
+    // The tag ends at its closing ">" outside quotes, as the engine reads it, so that a
+    // quoted ">" (PRINT "a>b") leaves no rest of the tag behind as text.
+    const std::size_t tagEnd = std::min<std::size_t>(tags.TagEnd, line.size());
     if (name == "COL") {
       const int n = tags.TokenCount >= 2 ? TruncToInt(ParseLength(tags.Tokens[2])) : 0;
-      line.erase(0, gt + 1);
+      line.erase(0, tagEnd);
       std::string text;
       if (n >= 1 && n <= kMaxColumn) {
         const std::size_t next = line.find('<');
@@ -95,7 +98,7 @@ void ReportLineWalker::WalkLine(std::string line) {
       // A PRINT tag in the page header or footer is page furniture: the header ones make
       // the export's heading, and neither belongs among the data rows.
       if (!(inFurniture_ && name == "PRINT")) OtherTag(name);
-      line.erase(0, gt + 1);
+      line.erase(0, tagEnd);
     }
   }
 }

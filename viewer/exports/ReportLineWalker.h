@@ -12,8 +12,9 @@
 //   nothing else.
 // - A text segment is the text before a "<" that stands before the first ">", else the
 //   whole rest of the line. A tag is anything that starts the line with "<", has a ">"
-//   and yields a name; it is removed up to its first ">". Tags are not checked against the
-//   engine's known tags: an export ignores a name it does not handle.
+//   and yields a name; it is removed up to its closing ">" (the first one outside quotes,
+//   as the engine's tokenizer finds it). Tags are not checked against the engine's known
+//   tags: an export ignores a name it does not handle.
 // - PRINT tags inside a HEADER or FOOTER block are page furniture, not data: they do not
 //   reach the export (the header ones make its heading, see HeaderPrintItems).
 // - COL tags reach ColumnTag in and out of the detail part; the text after the tag up to

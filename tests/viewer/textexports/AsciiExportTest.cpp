@@ -98,6 +98,12 @@ const std::vector<AsciiCase>& AsciiCases() {
        ',', '"', "\"L\",\"C\"\r\n\r\n\"  a\",\"b\"\r\n"},
       // 20: a report without any row end writes only the heading row.
       {"NoRowEnd", {"<DETAIL>", "only"}, ',', '"', "\r\n"},
+      // 21: a ">" inside a quoted value does not end the tag.
+      {"QuotedGreaterThanInTag", {"<DETAIL>", "<PRINT \"a>b\" XLSCOL=1><BR>"}, ',', '"',
+       "\r\n\"a>b\"\r\n"},
+      // 22: a blank line of spaces only ends the row; it adds no field of blanks.
+      {"SpacesOnlyLineIsBlank", {"<DETAIL>", "a", "   ", "b", ""}, ',', '"',
+       "\r\n\"a\"\r\n\"b\"\r\n"},
   };
   return cases;
 }
