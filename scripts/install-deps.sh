@@ -8,6 +8,8 @@ PACKAGES=(
   libzint-dev libcairo2-dev libcups2-dev
   # fonts: metric-compatible Arial, Times New Roman, Courier New; AFMs of the core fonts
   fonts-liberation2 fonts-urw-base35 fontconfig
+  # a private CUPS scheduler with a PDF-writing queue for the printing tests
+  cups cups-client cups-bsd cups-filters
   # test oracles and the fuzzer's compiler
   poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev desktop-file-utils
   # spreadsheet oracles of the text exports (LibreOffice is large; its tests skip without it)

@@ -60,7 +60,20 @@ int PrinterResolution(const std::string& printer) {
   return dpi;
 }
 
-std::string CupsMediaName(const PaperDimensions& paper) {
+std::string CupsMediaName(PaperSizes kind, const PaperDimensions& paper) {
+  // The paper kinds under their PPD names, in the order of the kinds; the placeholders
+  // and the custom paper have none.
+  static constexpr const char* kPpdNames[kPaperSizeCount] = {
+      "Letter", "LetterSmall", "Tabloid", "Ledger", "Legal", "Statement", "Executive", "A3",
+      "A4", nullptr, "A5", "B4", "B5", "Folio", "Quarto", "10x14", "11x17", "Note", "Env9",
+      "Env10", "Env11", "Env12", "Env14", nullptr, nullptr, nullptr, "EnvDL", "EnvC3",
+      "EnvC4", "EnvC5", "EnvC6", "EnvC65", "EnvB4", "EnvB5", "EnvB6", "EnvItaly",
+      "EnvMonarch", "EnvPersonal", nullptr};
+  if (const char* ppd = kPpdNames[static_cast<int>(kind)]; ppd != nullptr) {
+    if (const pwg_media_t* media = pwgMediaForPPD(ppd); media != nullptr && media->pwg != nullptr) {
+      return media->pwg;
+    }
+  }
   const double shortSide = std::min(paper.width, paper.height);
   const double longSide = std::max(paper.width, paper.height);
   const pwg_media_t* media = pwgMediaForSize(Hundredths(shortSide), Hundredths(longSide));
@@ -73,7 +86,7 @@ int SubmitPdfJob(const CupsJobRequest& request) {
 
   JobOptions options;
   options.Add("copies", std::to_string(request.copies < 1 ? 1 : request.copies));
-  if (const std::string media = CupsMediaName(request.paper); !media.empty()) {
+  if (const std::string media = CupsMediaName(request.paperKind, request.paper); !media.empty()) {
     options.Add("media", media);
   }
   // The pages already have the orientation's shape; saying so keeps the filters from

@@ -32,7 +32,8 @@ struct CupsJobRequest {
   std::string pdfFile;
   /// Number of copies (at least 1).
   int copies = 1;
-  /// Paper size in inches, portrait (width <= height is not required).
+  /// Paper kind and its size in inches (portrait).
+  PaperSizes paperKind = PaperSizes::PAPER_LETTER;
   PaperDimensions paper;
   /// Landscape pages.
   bool landscape = false;
@@ -45,9 +46,9 @@ inline constexpr int kFallbackPrinterResolution = 300;
 /// kFallbackPrinterResolution when it states none or cannot be asked.
 int PrinterResolution(const std::string& printer);
 
-/// The PWG media name of a paper size given in inches ("na_letter_8.5x11in",
-/// "iso_a4_210x297mm", or a custom size name).
-std::string CupsMediaName(const PaperDimensions& paper);
+/// The PWG media name of a paper: the standard name of the kind ("na_letter_8.5x11in",
+/// "iso_a4_210x297mm"), or for a custom paper the name of its size in inches.
+std::string CupsMediaName(PaperSizes kind, const PaperDimensions& paper);
 
 /// Submits the job; returns its id. Throws PrintError.
 int SubmitPdfJob(const CupsJobRequest& request);

@@ -32,6 +32,7 @@ CupsPrintTarget::CupsPrintTarget(std::string printer, const PrintDocumentInfo& i
     : dpi_(PrinterResolution(printer)) {
   request_.printer = std::move(printer);
   request_.copies = info.copies;
+  request_.paperKind = info.paper;
   request_.paper = info.paperInches;
   request_.landscape = info.orientation == Orientation::Landscape;
 }

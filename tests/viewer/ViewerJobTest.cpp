@@ -1,0 +1,173 @@
+// Whole runs of talvern without a display: outputs that need a window, e-mail or
+// web-reports, report-file deletion, settings file, temporary files, unknown export kinds.
+#include <gtest/gtest.h>
+
+#include "common/settings/TalvernSettings.h"
+#include "tests/viewer/ViewerTestSupport.h"
+#include "viewer/ViewerJob.h"
+#include "viewer/ViewerOptions.h"
+
+namespace talvern {
+namespace {
+
+using namespace testing_support;
+
+constexpr const char* kReport =
+    "<PAGE SIZE=LETTER>\r\n<FONT NAME=\"Courier\" SIZE=10>\r\n<BODY>\r\nFirst page\r\n"
+    "<NEWPAGE>\r\nSecond page\r\n";
+
+class ViewerRun : public ViewerHome {};
+
+struct WindowCase {
+  const char* name;
+  std::vector<std::string> switches;
+  const char* report;
+  const char* message;
+};
+
+TEST_F(ViewerRun, OutputsNeedingAWindowFailWithAMessage) {
+  const WindowCase cases[] = {
+      {"preview", {}, kReport, "the preview window needs a display"},
+      {"print dialog", {"/PRINT"}, kReport, "the print dialog of /PRINT needs a display"},
+      {"e-mail form", {"/SHOWEMAIL"},
+       "<EMAIL TO=\"a@example.com\" SUBJECT=\"Report\">\r\nText\r\n", "the e-mail form needs a display"},
+      {"e-mail with progress", {"/EMAIL"},
+       "<EMAIL TO=\"a@example.com\" SUBJECT=\"Report\">\r\nText\r\n",
+       "sending the report by e-mail needs a display"},
+      {"e-mail without progress", {"/EMAIL", "/NOPROGRESS"},
+       "<EMAIL TO=\"a@example.com\" SUBJECT=\"Report\">\r\nText\r\n",
+       "sending the report by e-mail is not available in this build"},
+  };
+  for (const WindowCase& c : cases) {
+    const fs::path report = Report("r.txt", c.report);
+    std::vector<std::string> parameters{report.string(), "/DEL"};
+    parameters.insert(parameters.end(), c.switches.begin(), c.switches.end());
+    const RunResult run = Talvern(parameters);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    // A run that made no output never deletes the report, whatever /DEL says.
+    EXPECT_TRUE(fs::exists(report)) << c.name;
+  }
+}
+
+TEST_F(ViewerRun, WithADisplayTheWindowIsNotInThisBuild) {
+  const fs::path report = Report("r.txt", kReport);
+  const RunResult run = Talvern({report.string()}, "DISPLAY=:99");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the preview window is not available in this build"), std::string::npos)
+      << run.err;
+}
+
+TEST_F(ViewerRun, DeliveryWithoutItsDataOutputsNothing) {
+  for (const char* sw : {"/EMAIL", "/SHOWEMAIL", "/WEBREPORTS"}) {
+    const fs::path report = Report("r.txt", kReport);
+    const RunResult run = Talvern({report.string(), sw});
+    EXPECT_EQ(run.status, 0) << sw << ": " << run.err;
+    EXPECT_TRUE(run.err.empty()) << sw << ": " << run.err;
+  }
+}
+
+TEST_F(ViewerRun, NoParametersEndsAtOnceAndCreatesTheSettingsFile) {
+  const RunResult run = Talvern({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(fs::exists(Path("talvern.dat")));
+  EXPECT_EQ(fs::file_size(Path("talvern.dat")), 0u);
+}
+
+TEST_F(ViewerRun, UnknownExportKindWritesNothing) {
+  const fs::path report = Report("r.txt", kReport);
+  const RunResult run = Talvern({report.string(), "/EXPORT-XYZ", Path("out.txt").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(Path("out.txt")));
+  EXPECT_FALSE(fs::exists(Path("out.txt.TXT")));
+}
+
+TEST_F(ViewerRun, ExcelIsReportedAsMissing) {
+  const fs::path report = Report("r.txt", kReport);
+  const RunResult run = Talvern({report.string(), "/EXPORT-EXCEL", Path("out").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("out.XLS"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Excel export is not available"), std::string::npos) << run.err;
+}
+
+struct DeleteCase {
+  const char* name;
+  const char* settings;
+  std::vector<std::string> switches;
+  const char* reportOption;
+  bool deleted;
+};
+
+TEST_F(ViewerRun, ReportFileDeletion) {
+  const DeleteCase cases[] = {
+      {"default keeps", "", {}, "", false},
+      {"setting deletes", "AutoDelete=1\r\n", {}, "", true},
+      {"setting yes is not a switch", "AutoDelete=yes\r\n", {}, "", false},
+      {"nodel overrides the setting", "AutoDelete=1\r\n", {"/NODEL"}, "", false},
+      {"del", "", {"/DEL"}, "", true},
+      {"report overrides nodel", "", {"/NODEL"}, "<SET AUTODELETE=Y>\r\n", true},
+      {"report keeps against del", "", {"/DEL"}, "<SET AUTODELETE=N>\r\n", false},
+  };
+  for (const DeleteCase& c : cases) {
+    Settings(c.settings);
+    const fs::path report = Report("r.txt", std::string(c.reportOption) + kReport);
+    std::vector<std::string> parameters{report.string(), "/EXPORT-PDF", Path("o.pdf").string()};
+    parameters.insert(parameters.end(), c.switches.begin(), c.switches.end());
+    const RunResult run = Talvern(parameters);
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(!fs::exists(report), c.deleted) << c.name;
+  }
+}
+
+TEST_F(ViewerRun, TemporaryFilesAreRemovedAtTheEnd) {
+  const fs::path report = Report("r.txt", kReport);
+  WriteFile(Path("unpacked.txt"), "x");
+  fs::create_directories(Path("unpacked/pictures"));
+  WriteFile(Path("unpacked/pictures/logo.bmp"), "x");
+  ViewerJob job(ParseCommandLine({report.string(), "/EXPORT-PDF", Path("o.pdf").string()}),
+                Home().string());
+  job.TempFiles = {Path("unpacked.txt").string(), Path("unpacked").string(),
+                   Path("never-made").string()};
+  std::ostringstream err;
+  EXPECT_EQ(job.Run(err), 0) << err.str();
+  EXPECT_FALSE(fs::exists(Path("unpacked.txt")));
+  EXPECT_FALSE(fs::exists(Path("unpacked")));
+  EXPECT_TRUE(fs::exists(Path("o.pdf")));
+}
+
+TEST_F(ViewerRun, MissingReportExportsAnEmptyPage) {
+  const RunResult run = Talvern({Path("absent.txt").string(), "/EXPORT-PDF", Path("o.pdf").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(PdfInfo(Path("o.pdf"), "Pages"), "1");
+}
+
+TEST_F(ViewerRun, UnwritableExportFailsWithTheFileName) {
+  const fs::path report = Report("r.txt", kReport);
+  const std::string target = Path("no-such-dir/o.pdf").string();
+  const RunResult run = Talvern({report.string(), "/EXPORT-PDF", target, "/DEL"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(target), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::exists(report));
+}
+
+TEST_F(ViewerRun, TextExportsGoIntoTheExportDirectory) {
+  fs::create_directories(Path("exports"));
+  Settings("ExportDir=" + Path("exports").string() + "\r\n");
+  const fs::path report =
+      Report("r.txt", "<SET SEPARATOR=\";\">\r\n<DEFCOL 1 LEFT=0 WIDTH=1 2 LEFT=1 WIDTH=1>\r\n"
+                      "<BODY>\r\n<COL 1>alpha<COL 2>beta\r\n");
+  const RunResult run = Talvern({report.string(), "/EXPORT-ASCII", "listing"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = ReadFile(Path("exports/listing.TXT"));
+  // The report's separator and the first text delimiter of the lists.
+  EXPECT_NE(text.find("\";\""), std::string::npos) << text;
+  for (const auto& [sw, name] : {std::pair{"/EXPORT-HTML", "page.html"}, {"/EXPORT-SYLK", "sheet.slk"}}) {
+    const std::string base = std::string(name).substr(0, std::string(name).find('.'));
+    const RunResult other = Talvern({report.string(), sw, base});
+    EXPECT_EQ(other.status, 0) << sw << ": " << other.err;
+    EXPECT_TRUE(fs::exists(Path("exports") / name)) << sw;
+  }
+}
+
+}  // namespace
+}  // namespace talvern
