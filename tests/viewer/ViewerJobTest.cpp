@@ -169,5 +169,29 @@ TEST_F(ViewerRun, TextExportsGoIntoTheExportDirectory) {
   }
 }
 
+TEST_F(ViewerRun, EscFileConvertsPrinterOutput) {
+  WriteFile(Path("epson.esc"),
+            "[General]\r\nDefault_Page_Size=LETTER\r\nDefault_Orientation=PORTRAIT\r\n"
+            "[ESC_BIG]\r\nEscape=\\x027W\r\nFontName=Courier\r\nFontSize=20\r\n");
+  const fs::path report = Report("print.txt", "plain line\r\n\x1bWbig line\r\n\x0csecond sheet\r\n");
+  const RunResult run = Talvern({report.string(), "/ESCFILE", Path("epson.esc").string(),
+                                 "/EXPORT-PDF", Path("e.pdf").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(PdfInfo(Path("e.pdf"), "Pages"), "2");
+  EXPECT_NE(PdfText(Path("e.pdf"), 2).find("second sheet"), std::string::npos);
+  double plainHeight = 0, bigHeight = 0;
+  for (const PdfWord& word : PdfWords(Path("e.pdf"))) {
+    if (word.text == "plain") plainHeight = word.yMax - word.yMin;
+    if (word.text == "big") bigHeight = word.yMax - word.yMin;
+    EXPECT_EQ(word.text.find('\x1b'), std::string::npos);
+  }
+  EXPECT_GT(bigHeight, plainHeight * 1.5);
+
+  const RunResult missing = Talvern({report.string(), "/ESCFILE", Path("none.esc").string(),
+                                     "/EXPORT-PDF", Path("m.pdf").string()});
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_NE(missing.err.find("none.esc"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace talvern

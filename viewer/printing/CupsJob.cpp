@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <vector>
