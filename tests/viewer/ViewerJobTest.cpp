@@ -169,6 +169,18 @@ TEST_F(ViewerRun, TextExportsGoIntoTheExportDirectory) {
   }
 }
 
+TEST_F(ViewerRun, SearchDirectoryAndLog) {
+  fs::create_directories(Path("parts"));
+  WriteFile(Path("parts/part.txt"), "Included text\r\n");
+  const fs::path report = Report("r.txt", "<PAGE SIZE=LETTER>\r\n<BODY>\r\n<INCLUDE \"part.txt\">\r\n");
+  const RunResult run = Talvern({report.string(), "/SEARCH", Path("parts").string(), "/LOG",
+                                 "/EXPORT-PDF", Path("s.pdf").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(PdfText(Path("s.pdf")).find("Included text"), std::string::npos);
+  const std::string log = ReadFile(Path("talvern.log"));
+  EXPECT_NE(log.find("Archivo de reporte: " + report.string()), std::string::npos) << log;
+}
+
 TEST_F(ViewerRun, EscFileConvertsPrinterOutput) {
   WriteFile(Path("epson.esc"),
             "[General]\r\nDefault_Page_Size=LETTER\r\nDefault_Orientation=PORTRAIT\r\n"

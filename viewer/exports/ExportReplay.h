@@ -29,17 +29,39 @@ inline ReplayPaper PaperOf(TMWPrintObject& printObject) {
   return paper;
 }
 
-/// Draws the print object on `canvas` at Scale 1 while it lives; afterwards the print
-/// object is back on its own canvas at its former Scale, however the export ended.
+/// Width and height in pixels of a picture of the whole page on the print object's
+/// current device, at full size.
+struct PagePixels {
+  int width = 0;
+  int height = 0;
+  int ppiX = 0;
+  int ppiY = 0;
+};
+
+inline PagePixels PagePixelsOf(TMWPrintObject& printObject, const ReplayPaper& paper) {
+  PagePixels pixels;
+  pixels.ppiX = printObject.GetCanvas().PixelsPerInchX();
+  pixels.ppiY = printObject.GetCanvas().PixelsPerInchY();
+  // Truncated, as every device conversion of the print object is.
+  pixels.width = static_cast<int>(paper.widthInches * pixels.ppiX);
+  pixels.height = static_cast<int>(paper.heightInches * pixels.ppiY);
+  return pixels;
+}
+
+/// Draws the print object on `canvas` (null: its recording canvas) at Scale 1 while it
+/// lives; afterwards the print object is back on the canvas it drew on before, at its
+/// former Scale, however the export ended.
 class CanvasRedirect {
  public:
   CanvasRedirect(TMWPrintObject& printObject, Canvas* canvas)
-      : printObject_(printObject), scale_(printObject.GetScale()) {
+      : printObject_(printObject),
+        previous_(&printObject.GetCanvas()),
+        scale_(printObject.GetScale()) {
     printObject_.SetCanvas(canvas);
     printObject_.SetScale(1);
   }
   ~CanvasRedirect() {
-    printObject_.SetCanvas(nullptr);
+    printObject_.SetCanvas(previous_);
     printObject_.SetScale(scale_);
   }
   CanvasRedirect(const CanvasRedirect&) = delete;
@@ -47,6 +69,7 @@ class CanvasRedirect {
 
  private:
   TMWPrintObject& printObject_;
+  Canvas* previous_;
   double scale_;
 };
 

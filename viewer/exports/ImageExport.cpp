@@ -19,16 +19,11 @@ std::string PageImageFileName(const std::string& exportFileName, int page, Image
 
 void TexpBMPfile::Execute() {
   const TMWPages* pages = printObject_.Store().Pages();
-  if (pages == nullptr) return;
-  const ReplayPaper paper = PaperOf(printObject_);
-  const int ppiX = printObject_.GetCanvas().PixelsPerInchX();
-  const int ppiY = printObject_.GetCanvas().PixelsPerInchY();
-  const int width = printObject_.InchesToDeviceX(paper.widthInches);
-  const int height = printObject_.InchesToDeviceY(paper.heightInches);
-
+  if (pages == nullptr) throw ExportError("\"" + ExportFileName + "\" not written: no recorded pages");
+  const PagePixels size = PagePixelsOf(printObject_, PaperOf(printObject_));
   std::unique_ptr<CairoCanvas> picture;
   try {
-    picture = CairoCanvas::CreateImage(width, height, ppiX, ppiY);
+    picture = CairoCanvas::CreateImage(size.width, size.height, size.ppiX, size.ppiY);
   } catch (const std::exception& e) {
     throw ExportError("cannot make the page picture for \"" + ExportFileName + "\": " + e.what());
   }
@@ -39,14 +34,14 @@ void TexpBMPfile::Execute() {
     const TMWPageList* page = pages->Page(p);
     if (page == nullptr) break;
     picture->SetBrush({0xFFFFFF, BrushStyle::Solid});
-    picture->FillRect(0, 0, width, height);
+    picture->FillRect(0, 0, size.width, size.height);
     printObject_.ReplayPage(*page, p);
     try {
       const RgbBitmap bitmap = picture->ToBitmap();
       if (Type == ImageType::Jpeg) {
-        saveJpeg(fileName, bitmap, {kPageImageJpegQuality, true, static_cast<double>(ppiX)});
+        saveJpeg(fileName, bitmap, {kPageImageJpegQuality, true, static_cast<double>(size.ppiX)});
       } else {
-        saveBmp(fileName, bitmap, ppiX);
+        saveBmp(fileName, bitmap, size.ppiX);
       }
     } catch (const std::exception& e) {
       throw ExportError(e.what());

@@ -138,18 +138,14 @@ void TexpPDFfile::WriteWatermark(PdfPageWriter& writer, int page) {
 }
 
 void TexpPDFfile::WritePicturePage(TRpPDFFile& document, const TMWPageList& page, int number) {
-  const ReplayPaper paper = PaperOf(printObject_);
-  const int ppiX = printObject_.GetCanvas().PixelsPerInchX();
-  const int ppiY = printObject_.GetCanvas().PixelsPerInchY();
-  auto picture = CairoCanvas::CreateImage(printObject_.InchesToDeviceX(paper.widthInches),
-                                          printObject_.InchesToDeviceY(paper.heightInches),
-                                          ppiX, ppiY);
+  const PagePixels size = PagePixelsOf(printObject_, PaperOf(printObject_));
+  auto picture = CairoCanvas::CreateImage(size.width, size.height, size.ppiX, size.ppiY);
   {
     const CanvasRedirect redirect(printObject_, picture.get());
     printObject_.ReplayPage(page, number);
   }
   const std::vector<std::uint8_t> jpeg =
-      encodeJpeg(picture->ToBitmap(), {kPicturePageQuality, true, static_cast<double>(ppiX)});
+      encodeJpeg(picture->ToBitmap(), {kPicturePageQuality, true, static_cast<double>(size.ppiX)});
   PdfRect rect{1, 1, document.PageWidth, document.PageHeight};
   document.Canvas().DrawImage(
       rect, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
