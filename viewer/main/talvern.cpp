@@ -1,13 +1,35 @@
 // talvern: the viewer. Interprets a report file and prints or exports it.
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "common/settings/ProgramDirectory.h"
 #include "pdf/programs/ProgramArguments.h"
 #include "viewer/ViewerJob.h"
 #include "viewer/ViewerOptions.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: talvern REPORT [switches]\n"
+    "  /PRINTDIRECT            print without a dialog on the chosen CUPS destination\n"
+    "  /PRINTER NAME           the destination (default: the default destination)\n"
+    "  /COPIES n  /FROMPAGE n  /TOPAGE n\n"
+    "  /EXPORT-PDF FILE        also /EXPORT-BMP, /EXPORT-JPG, /EXPORT-ASCII,\n"
+    "                          /EXPORT-SYLK, /EXPORT-HTML\n"
+    "  /ESCFILE FILE.esc       convert a plain print file with printer escape sequences\n"
+    "  /SEARCH DIR             directory searched first for pictures and included files\n"
+    "  /LOG  /DEL  /NODEL  /NOPROGRESS\n"
+    "Without /PRINTDIRECT or an /EXPORT- switch the report is shown in the preview window,\n"
+    "which needs a display.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   try {
     talvern::ViewerJob job(talvern::ParseCommandLine(talvern::ProgramParameters(argc, argv)),
                            talvern::ProgramDirectory());
