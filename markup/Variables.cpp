@@ -23,6 +23,17 @@ std::string_view EntryValue(const std::string& entry) {
   return std::string_view(entry).substr(entry.find('=') + 1);
 }
 
+// True when the stored (upper-case) name is the name upper-cased; compared without a copy,
+// as totals look their variable up at every row.
+bool IsStoredName(std::string_view stored, std::string_view name) {
+  if (stored.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    if (c != stored[i]) return false;
+  }
+  return true;
+}
+
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
 
 }  // namespace
@@ -30,9 +41,9 @@ bool IsQuote(char c) { return c == '\'' || c == '"'; }
 // ----- variable list -------------------------------------------------------------------
 
 int TViewParser::FindVariable(const std::string& name) const {
-  const std::string key = UpperText(TrimText(name));
+  const std::string_view key = TrimView(name);
   for (std::size_t i = 0; i < Variables.size(); ++i) {
-    if (EntryName(Variables[i]) == key) return static_cast<int>(i);
+    if (IsStoredName(EntryName(Variables[i]), key)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -65,10 +76,17 @@ std::pair<std::string, std::string> TViewParser::VariableAt(int index) const {
 
 void TViewParser::AddToVariable(const std::string& name, const std::string& text) {
   double sum = ParseNumber(text, Separators_).value;
-  if (const int at = FindVariable(name); at >= 0) {
-    sum += ParseNumber(EntryValue(Variables[at]), Separators_).value;
+  const int at = FindVariable(name);
+  if (at < 0) {
+    SetVariable(name, FormatFixed(sum, kTotalPrecision, kTotalDecimals, Separators_));
+    return;
   }
-  SetVariable(name, FormatFixed(sum, kTotalPrecision, kTotalDecimals, Separators_));
+  // A total runs at every row: its entry is rewritten in place, found once, without
+  // building a new entry (a found name is valid, and a formatted total has no blanks).
+  std::string& entry = Variables[static_cast<std::size_t>(at)];
+  const std::size_t eq = entry.find('=');
+  sum += ParseNumber(std::string_view(entry).substr(eq + 1), Separators_).value;
+  entry.replace(eq + 1, std::string::npos, FormatFixed(sum, kTotalPrecision, kTotalDecimals, Separators_));
 }
 
 // ----- expansion -----------------------------------------------------------------------

@@ -1,83 +1,173 @@
 #include "common/values/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace talvern {
 
 namespace {
 
-// A magnitude as decimal digits: value = 0.d1d2d3... x 10^exponent. No leading or trailing
-// zero digits; empty digits stand for zero.
-struct Decimal {
-  std::string digits;
-  int exponent = 0;
-  bool negative = false;
-};
-
 constexpr int kSignificantDigits = 15;
 
+// A magnitude as decimal digits: value = 0.d1d2d3... x 10^exponent. No leading or trailing
+// zero digits; no digits stand for zero. The digits live in the value itself, so that
+// decomposing and rounding never allocate.
+struct Decimal {
+  std::array<char, kSignificantDigits + 1> buffer{};
+  int count = 0;
+  int exponent = 0;
+  bool negative = false;
+
+  std::string_view digits() const { return {buffer.data(), static_cast<std::size_t>(count)}; }
+  bool empty() const { return count == 0; }
+};
+
 void StripTrailingZeros(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.exponent = 0;
+  while (d.count > 0 && d.buffer[d.count - 1] == '0') --d.count;
+  if (d.count == 0) d.exponent = 0;
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::array<Wide, 23> MakeWidePowersOfTen() {
+  std::array<Wide, 23> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}
+
+constexpr std::array<Wide, 23> kWidePowersOfTen = MakeWidePowersOfTen();
+constexpr std::uint64_t kSmallestFull = 100'000'000'000'000;  // 10^14: 15 digits
+
+// The 15 significant digits of a positive magnitude, rounded half to even on its exact
+// binary value (as std::to_chars rounds), by whole-number arithmetic: the magnitude is
+// mantissa / 2^shift, and mantissa x 10^p stays within 128 bits for p up to 22. Covers
+// 1E-8 .. 1E15 roughly; false outside, where to_chars takes over.
+bool ExactDigits(double magnitude, Decimal& d) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biasedExponent = static_cast<int>(bits >> 52);
+  if (biasedExponent == 0) return false;  // subnormal: far below the range
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biasedExponent;  // magnitude = mantissa / 2^shift
+  if (shift <= 0 || shift >= 127) return false;
+  // floor(log10(2) x binary exponent), 78913 / 2^18 being log10(2): at most one below the
+  // decimal exponent, which the digit count below corrects.
+  int power = ((52 - shift) * 78913) >> 18;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int p = kSignificantDigits - 1 - power;
+    if (p < 0 || p >= static_cast<int>(kWidePowersOfTen.size())) return false;
+    const Wide scaled = static_cast<Wide>(mantissa) * kWidePowersOfTen[static_cast<std::size_t>(p)];
+    Wide whole = scaled >> shift;
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (whole >= kSmallestFull * 10) {
+      ++power;
+      continue;
+    }
+    if (whole < kSmallestFull) {
+      --power;
+      continue;
+    }
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    if (whole == kSmallestFull * 10) {  // rounded up into one more digit
+      whole = kSmallestFull;
+      ++power;
+    }
+    auto digits = static_cast<std::uint64_t>(whole);
+    for (int i = kSignificantDigits - 1; i >= 0; --i) {
+      d.buffer[static_cast<std::size_t>(i)] = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    d.count = kSignificantDigits;
+    d.exponent = power + 1;
+    return true;
+  }
+  return false;
 }
 
 Decimal Decompose(double value) {
   Decimal d;
   d.negative = value < 0;
   if (value == 0) return d;
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, kSignificantDigits - 1);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e = text.find('e');
-  for (char c : text.substr(0, e)) {
-    if (c != '.') d.digits += c;
+  if (!ExactDigits(std::fabs(value), d)) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, kSignificantDigits - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    for (char c : text.substr(0, e)) {
+      if (c != '.') d.buffer[static_cast<std::size_t>(d.count++)] = c;
+    }
+    std::string_view power = text.substr(e + 1);
+    if (!power.empty() && power.front() == '+') power.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
+    d.exponent = exponent + 1;
   }
-  std::string_view power = text.substr(e + 1);
-  if (!power.empty() && power.front() == '+') power.remove_prefix(1);
-  int exponent = 0;
-  std::from_chars(power.data(), power.data() + power.size(), exponent);
-  d.exponent = exponent + 1;
   StripTrailingZeros(d);
   return d;
 }
 
 // Keeps the first `keep` digits, rounding half away from zero.
 void RoundTo(Decimal& d, int keep) {
-  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep >= d.count) return;
   if (keep < 0) {
-    d.digits.clear();
+    d.count = 0;
     d.exponent = 0;
     return;
   }
-  const bool up = d.digits[keep] >= '5';
-  d.digits.resize(keep);
+  const bool up = d.buffer[static_cast<std::size_t>(keep)] >= '5';
+  d.count = keep;
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+    while (i >= 0 && d.buffer[static_cast<std::size_t>(i)] == '9') d.buffer[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
+      // Every kept digit was a 9: the digits become "1" and zeros, which are stripped.
+      d.buffer[0] = '1';
+      d.count = 1;
       ++d.exponent;
     } else {
-      ++d.digits[i];
+      ++d.buffer[static_cast<std::size_t>(i)];
     }
   }
   StripTrailingZeros(d);
 }
 
-// Digits before the decimal point (none for values below 1) and after it.
+// Appends the digits before the decimal point (none for values below 1).
+void AppendIntegerDigits(std::string& out, const Decimal& d) {
+  if (d.exponent <= 0) return;
+  const std::string_view digits = d.digits().substr(0, static_cast<std::size_t>(d.exponent));
+  out.append(digits);
+  out.append(static_cast<std::size_t>(d.exponent) - digits.size(), '0');
+}
+
+// Appends the digits after the decimal point; returns how many.
+std::size_t AppendFractionDigits(std::string& out, const Decimal& d) {
+  const std::size_t before = out.size();
+  if (d.exponent >= 0) {
+    out.append(d.digits().substr(std::min<std::size_t>(static_cast<std::size_t>(d.exponent), d.digits().size())));
+  } else {
+    out.append(static_cast<std::size_t>(-d.exponent), '0');
+    out.append(d.digits());
+  }
+  return out.size() - before;
+}
+
 std::string IntegerDigits(const Decimal& d) {
-  if (d.exponent <= 0) return {};
-  std::string result = d.digits.substr(0, std::min<std::size_t>(d.exponent, d.digits.size()));
-  result.append(d.exponent - result.size(), '0');
+  std::string result;
+  AppendIntegerDigits(result, d);
   return result;
 }
 std::string FractionDigits(const Decimal& d) {
-  if (d.exponent >= 0) return d.digits.substr(std::min<std::size_t>(d.exponent, d.digits.size()));
-  return std::string(-d.exponent, '0') + d.digits;
+  std::string result;
+  AppendFractionDigits(result, d);
+  return result;
 }
 
 std::string NonFinite(double value) {
@@ -181,10 +271,11 @@ class SectionWriter {
       : section_(section), seps_(seps) {
     if (section.scientific) {
       const auto intPlaces = static_cast<std::size_t>(section.intPlaces);
-      if (!d.digits.empty()) {
-        intDigits_ = d.digits.substr(0, std::min(intPlaces, d.digits.size()));
+      if (!d.empty()) {
+        const std::string_view digits = d.digits();
+        intDigits_ = digits.substr(0, std::min(intPlaces, digits.size()));
         intDigits_.append(intPlaces - intDigits_.size(), '0');
-        fracDigits_ = d.digits.size() > intPlaces ? d.digits.substr(intPlaces) : std::string();
+        fracDigits_ = digits.size() > intPlaces ? digits.substr(intPlaces) : std::string_view();
         exponent_ = d.exponent - section.intPlaces;
       }
     } else {
@@ -266,11 +357,14 @@ std::string FormatGeneral(double value, int precision, const NumberSeparators& s
   precision = std::clamp(precision, 1, kSignificantDigits);
   Decimal d = Decompose(value);
   RoundTo(d, precision);
-  if (d.digits.empty()) return "0";
+  if (d.empty()) return "0";
   std::string out = d.negative ? "-" : "";
   if (d.exponent > precision || d.exponent < -4) {
-    out += d.digits[0];
-    if (d.digits.size() > 1) out += seps.decimal + d.digits.substr(1);
+    out += d.buffer[0];
+    if (d.count > 1) {
+      out += seps.decimal;
+      out += d.digits().substr(1);
+    }
     out += 'E' + std::to_string(d.exponent - 1);
     return out;
   }
@@ -289,12 +383,19 @@ std::string FormatFixed(double value, int precision, int digits, const NumberSep
   RoundTo(d, precision);
   if (d.exponent > precision) return FormatGeneral(value, precision, seps);
   RoundTo(d, d.exponent + digits);
-  const std::string integer = IntegerDigits(d);
-  std::string fraction = FractionDigits(d);
-  fraction.append(digits - fraction.size(), '0');
-  std::string out = d.negative && !d.digits.empty() ? "-" : "";
-  out += integer.empty() ? "0" : integer;
-  if (digits > 0) out += seps.decimal + fraction;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(std::max(d.exponent, 1) + digits + 2));
+  if (d.negative && !d.empty()) out += '-';
+  if (d.exponent > 0) {
+    AppendIntegerDigits(out, d);
+  } else {
+    out += '0';
+  }
+  if (digits > 0) {
+    out += seps.decimal;
+    const std::size_t written = AppendFractionDigits(out, d);
+    out.append(static_cast<std::size_t>(digits) - written, '0');
+  }
   return out;
 }
 
@@ -314,13 +415,13 @@ std::string FormatFloat(std::string_view picture, double value, const NumberSepa
   // Fixed notation of 1E18 and beyond would invent digits the value does not hold.
   if (!section.scientific && d.exponent > 18) return FormatGeneral(value, kSignificantDigits, seps);
   RoundForSection(section, d);
-  if (d.digits.empty() && index != 2) {
+  if (d.empty() && index != 2) {
     // A value that rounds to zero is written by the zero section, without a sign.
     index = present(2) ? 2 : 0;
     section = ParseSection(sections[index]);
     d = Decimal{};
   }
-  const bool minus = d.negative && !d.digits.empty() && index == 0;
+  const bool minus = d.negative && !d.empty() && index == 0;
   return SectionWriter(section, d, seps).Write(minus);
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "common/values/Colors.h"
@@ -120,7 +121,77 @@ double ParseLength(std::string_view text, bool convert, ReportUnits units) {
   return value;
 }
 
+namespace {
+
+// Separators with which an amount can be read digit by digit: no separator is a digit, a
+// blank or "-", and the two differ (otherwise stripping and reading interfere).
+bool PlainSeparators(const NumberSeparators& seps) {
+  const auto plain = [](char c) { return !IsDigit(c) && !IsBlank(c) && c != '-'; };
+  return plain(seps.decimal) && plain(seps.thousand) && seps.decimal != seps.thousand;
+}
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Where read digit by digit takes an amount: not an amount at all, its value, or too many
+// digits for the exact shortcut.
+enum class QuickRead { NotANumber, Value, TooLong };
+
+// Reads an amount in one pass without copying it. The digits make a whole number of at
+// most 15 significant digits and a power of ten; both are exact doubles, so one division
+// (rounded correctly by the hardware) gives the very value the full reader gives.
+QuickRead ReadAmountQuickly(std::string_view text, const NumberSeparators& seps, double& value) {
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int pendingZeros = 0;  // zeros after the last non-zero digit, not yet in the mantissa
+  int decimals = 0;
+  bool point = false, digit = false, negative = false;
+  for (const char c : text) {
+    if (c == '-') {
+      negative = true;
+    } else if (IsDigit(c)) {
+      digit = true;
+      if (point) ++decimals;
+      if (c == '0') {
+        if (mantissa != 0) ++pendingZeros;
+        continue;
+      }
+      significant += pendingZeros + 1;
+      if (significant > 15) return QuickRead::TooLong;
+      for (; pendingZeros > 0; --pendingZeros) mantissa *= 10;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if (c == seps.decimal) {
+      if (point) return QuickRead::NotANumber;
+      point = true;
+    } else if (!IsBlank(c) && c != seps.thousand) {
+      return QuickRead::NotANumber;
+    }
+  }
+  if (!digit) return QuickRead::NotANumber;
+  const int scale = pendingZeros - decimals;  // value = mantissa * 10^scale
+  if (scale >= 0) {
+    if (significant + scale > 15) return QuickRead::TooLong;
+    value = static_cast<double>(mantissa) * kExactPowersOfTen[scale];
+  } else {
+    if (-scale > 22) return QuickRead::TooLong;
+    value = static_cast<double>(mantissa) / kExactPowersOfTen[-scale];
+  }
+  if (negative && value != 0) value = -value;
+  return QuickRead::Value;
+}
+
+}  // namespace
+
 ParsedNumber ParseNumber(std::string_view text, const NumberSeparators& seps) {
+  if (PlainSeparators(seps)) {
+    double value = 0;
+    switch (ReadAmountQuickly(text, seps, value)) {
+      case QuickRead::NotANumber: return {};
+      case QuickRead::Value: return {value, true};
+      case QuickRead::TooLong: break;
+    }
+  }
   bool negative = false;
   std::string kept = StripAmount(text, seps, negative);
   if (kept.empty() || !IsNumeric(kept, seps)) return {};
