@@ -66,9 +66,18 @@ double TRpPDFCanvas::TextWidthPoints(std::string_view text) {
     }
   } else {
     const auto& widths = StandardFontWidths(Font);
-    long total = 0;
-    for (char ch : text) total += widths[static_cast<unsigned char>(ch)];
-    width = static_cast<double>(total);
+    // Four sums side by side: lines are long and whole numbers add up in any order.
+    long sums[4] = {0, 0, 0, 0};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+      sums[0] += widths[bytes[i]];
+      sums[1] += widths[bytes[i + 1]];
+      sums[2] += widths[bytes[i + 2]];
+      sums[3] += widths[bytes[i + 3]];
+    }
+    for (; i < text.size(); ++i) sums[0] += widths[bytes[i]];
+    width = static_cast<double>(sums[0] + sums[1] + sums[2] + sums[3]);
   }
   return Font.Size * width / 1000;
 }

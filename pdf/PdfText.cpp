@@ -1,6 +1,9 @@
 #include "pdf/PdfText.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "pdf/PdfNumbers.h"
@@ -18,22 +21,41 @@ std::array<bool, 256> MakeEscapeTable() {
 
 const std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
 
+// True when one of the eight bytes of a word needs an escape: below 32, 127, "(", ")" or
+// "\\". Each test is exact for the word as a whole (borrows can only mark a byte beside
+// one that matches), so a word without escapes is copied without looking at its bytes.
+bool WordNeedsEscape(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const auto below = [](std::uint64_t x, std::uint64_t n) { return (x - kOnes * n) & ~x & kHighs; };
+  return (below(word, 32) | below(word ^ (kOnes * '('), 2) | below(word ^ (kOnes * '\\'), 1) |
+          below(word ^ (kOnes * 127), 1)) != 0;
+}
+
 // Appends text without the parentheses; runs without escapes are copied in one piece.
 void AppendEscaped(std::string& out, std::string_view text) {
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (!kNeedsEscape[c]) continue;
-    out.append(text.data() + start, i - start);
-    if (c == '(' || c == ')' || c == '\\') {
-      const char escaped[2] = {'\\', static_cast<char>(c)};
-      out.append(escaped, 2);
-    } else {
-      const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                             static_cast<char>('0' + (c & 7))};
-      out.append(octal, 4);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::uint64_t word = 0;
+    while (i + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if (WordNeedsEscape(word)) break;
+      i += sizeof word;
     }
-    start = i + 1;
+    for (const std::size_t stop = std::min(i + sizeof word, text.size()); i < stop; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (!kNeedsEscape[c]) continue;
+      out.append(text.data() + start, i - start);
+      if (c == '(' || c == ')' || c == '\\') {
+        const char escaped[2] = {'\\', static_cast<char>(c)};
+        out.append(escaped, 2);
+      } else {
+        const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                               static_cast<char>('0' + (c & 7))};
+        out.append(octal, 4);
+      }
+      start = i + 1;
+    }
   }
   out.append(text.data() + start, text.size() - start);
 }

@@ -64,9 +64,18 @@ struct SizedFont {
 
   /// Sum of the advances of the text's bytes.
   int Width(std::string_view win1252) const {
-    int w = 0;
-    for (unsigned char c : win1252) w += advance[c];
-    return w;
+    // Four sums side by side: lines are long and whole numbers add up in any order.
+    int sums[4] = {0, 0, 0, 0};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(win1252.data());
+    std::size_t i = 0;
+    for (; i + 4 <= win1252.size(); i += 4) {
+      sums[0] += advance[bytes[i]];
+      sums[1] += advance[bytes[i + 1]];
+      sums[2] += advance[bytes[i + 2]];
+      sums[3] += advance[bytes[i + 3]];
+    }
+    for (; i < win1252.size(); ++i) sums[0] += advance[bytes[i]];
+    return sums[0] + sums[1] + sums[2] + sums[3];
   }
 };
 
