@@ -46,6 +46,10 @@ void TMWPrintObject::StartJob() {
              InchesToUnitsY(pageHeightIn_ - DeviceToInchesY(offBottom_)),
              InchesToUnitsX(DeviceToInchesX(offLeft_)),
              InchesToUnitsX(pageWidthIn_ - DeviceToInchesX(offRight_)));
+  // Likewise the body: a report without page or margin settings breaks its pages at the
+  // bottom of the printable area instead of after every line.
+  SetDetailArea(InchesToUnitsY(DeviceToInchesY(offTop_)),
+                InchesToUnitsY(pageHeightIn_ - DeviceToInchesY(offBottom_)));
   for (Furniture* furniture : {&header_, &footer_}) {
     for (FurnitureLine& line : furniture->lines) line.text.clear();
     furniture->box = FurnitureBox{};
