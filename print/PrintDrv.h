@@ -264,6 +264,21 @@ class TMWPrintObject final : public PrintObject {
   void PrintPageNumber();
 
   // ----- watermark, replay, printing ----------------------------------------------------
+  /// The watermark settings of the job.
+  struct TWaterMark {
+    std::string text;  // empty: no watermark
+    int direction = 0;  // 0 horizontal, 1 vertical, 2 backward diagonal, 3 forward diagonal
+    PrintFont font;
+    int transparency = 0;
+    bool allPages = true;
+    std::string pages;  // page list used when not on all pages
+  };
+  const TWaterMark& WaterMark() const { return watermark_; }
+  /// Whether page `page` carries the watermark.
+  bool WatermarkOnPage(int page) const;
+  /// The watermark font as it is drawn: its colour blended towards white by the
+  /// transparency.
+  PrintFont WatermarkDrawnFont() const;
   void SetWatermark(std::string_view text, int direction, const PrintFont& font,
                     int transparency, bool allPages, std::string_view pages) override;
   /// The engine's call at body start: the watermark is drawn at replay instead, so this
@@ -304,14 +319,6 @@ class TMWPrintObject final : public PrintObject {
     int align = 0;
     double x = 0, y = 0;  // inches
     PrintFont font;
-  };
-  struct WatermarkSpec {
-    std::string text;
-    int direction = 0;
-    PrintFont font;
-    int transparency = 0;
-    bool allPages = true;
-    std::string pages;
   };
   struct ColumnSpec {
     double start = 0, width = 0;  // inches
@@ -404,7 +411,7 @@ class TMWPrintObject final : public PrintObject {
   Furniture header_;
   Furniture footer_;
   PageNumberSpec pageNumber_;
-  WatermarkSpec watermark_;
+  TWaterMark watermark_;
 
   std::vector<std::shared_ptr<const RgbBitmap>> pictures_;  // index = LastImageNumber
   int lastImageNumber_ = -1;

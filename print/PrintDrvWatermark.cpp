@@ -22,14 +22,21 @@ void TMWPrintObject::DrawWatermark() {
   if (replayPage_ > 0) DrawWatermark(replayPage_);
 }
 
-void TMWPrintObject::DrawWatermark(int page) {
-  if (!jobActive_ || watermark_.text.empty()) return;
-  if (!watermark_.allPages && !PageInRange(watermark_.pages, page)) return;
+bool TMWPrintObject::WatermarkOnPage(int page) const {
+  if (watermark_.text.empty()) return false;
+  return watermark_.allPages || PageInRange(watermark_.pages, page);
+}
 
+PrintFont TMWPrintObject::WatermarkDrawnFont() const {
   PrintFont font = watermark_.font;
   font.color = BlendColor(font.color, kWhite, watermark_.transparency);
+  return font;
+}
+
+void TMWPrintObject::DrawWatermark(int page) {
+  if (!jobActive_ || !WatermarkOnPage(page)) return;
   PushFont();
-  SetFont(font);
+  SetFont(WatermarkDrawnFont());
 
   const std::string& text = watermark_.text;
   const double tw = TextWidth(text);

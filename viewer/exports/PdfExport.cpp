@@ -16,7 +16,6 @@
 #include "viewer/exports/ExportDispatch.h"
 #include "viewer/exports/ExportReplay.h"
 #include "viewer/exports/PdfPageWriter.h"
-#include "viewer/exports/WatermarkProbe.h"
 
 namespace talvern {
 
@@ -120,21 +119,22 @@ TexpPDFfile::TexpPDFfile(TMWPrintObject& printObject, const GeneralSettings& set
       fontMode_(PdfFontModeFromSetting(settings.PDFfonts)) {}
 
 void TexpPDFfile::WriteWatermark(PdfPageWriter& writer, int page) {
-  const std::optional<DrawnWatermark> watermark = ProbeWatermark(printObject_, page);
-  if (!watermark) return;
-  writer.SetExportFont(watermark->font);
+  if (!printObject_.WatermarkOnPage(page)) return;
+  const TMWPrintObject::TWaterMark& watermark = printObject_.WaterMark();
+  const PrintFont font = printObject_.WatermarkDrawnFont();
+  writer.SetExportFont(font);
   // Measured with the print object, as the preview measures it.
   printObject_.PushFont();
-  printObject_.ApplyFont(watermark->font);
-  const double TW = printObject_.TextWidth(watermark->text);
+  printObject_.ApplyFont(font);
+  const double TW = printObject_.TextWidth(watermark.text);
   const double LH = printObject_.LineHeight();
   const double widthOfO = printObject_.TextWidth("O");
   printObject_.PopFont();
   const ExportWatermarkPlace place =
-      PlaceExportWatermark(watermark->direction, printObject_.PaperSize(),
+      PlaceExportWatermark(watermark.direction, printObject_.PaperSize(),
                            printObject_.PaperWidth(), printObject_.PaperHeight(), TW, LH, widthOfO);
   const int angle = static_cast<int>(std::nearbyint(place.angle)) * 10;
-  writer.WriteTextAt(watermark->text, InchesToTwips(place.x), InchesToTwips(place.y), angle);
+  writer.WriteTextAt(watermark.text, InchesToTwips(place.x), InchesToTwips(place.y), angle);
 }
 
 void TexpPDFfile::WritePicturePage(TRpPDFFile& document, const TMWPageList& page, int number) {

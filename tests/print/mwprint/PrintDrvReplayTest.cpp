@@ -240,6 +240,7 @@ TEST(TMWPrintObjectWatermark, DrawnOnThePagesOfItsRange) {
       r.Replay(canvas, p);
       if (!canvas.Texts().empty()) drawn.push_back(p);
       EXPECT_EQ(PageInRange(c.pages, p), !canvas.Texts().empty()) << c.pages << " " << p;
+      EXPECT_EQ(r.po->WatermarkOnPage(p), !canvas.Texts().empty()) << c.pages << " " << p;
     }
     EXPECT_EQ(drawn, c.expected) << c.pages;
   }
@@ -260,6 +261,17 @@ TEST(TMWPrintObjectWatermark, PlacementColourAndAngle) {
   EXPECT_EQ(texts[0].args, (std::vector<int>{328, 488}));
   EXPECT_EQ(texts[0].font.color, BlendColor(0x0000FF, 0xFFFFFF, 5));
   EXPECT_EQ(texts[0].font.escapement, 0);
+  // What the exporters read instead of drawing it.
+  const TMWPrintObject::TWaterMark& settings = r.po->WaterMark();
+  EXPECT_EQ(settings.text, "DRAFT");
+  EXPECT_EQ(settings.direction, 0);
+  EXPECT_EQ(settings.font.size, 48);
+  EXPECT_EQ(settings.font.color, 0x0000FFu);
+  EXPECT_EQ(settings.transparency, 5);
+  EXPECT_TRUE(settings.allPages);
+  EXPECT_EQ(r.po->WatermarkDrawnFont().color, texts[0].font.color);
+  EXPECT_EQ(r.po->WatermarkDrawnFont().size, texts[0].font.size);
+
 
   r.po->SetWatermark("DRAFT", 1, font, 10, true, "");
   FakeCanvas vertical;
