@@ -27,8 +27,8 @@ int CheckedOrdinal(int value, int maximum) {
   return value;
 }
 
-std::vector<double> Doubles(const std::vector<float>& values) {
-  return {values.begin(), values.end()};
+std::vector<double> Doubles(const TMWPolygon& polygon) {
+  return {polygon.Values.begin(), polygon.Values.begin() + polygon.Count()};
 }
 
 // The message a failing command of a kind is reported with; null for kinds that cannot fail.
@@ -231,10 +231,10 @@ void TMWPrintObject::ReplayCommand(const TMWPageList& page, int index, int pageN
       break;
     }
     case MWKind::PolyLine:
-      PolyLine(Doubles(As<TMWPolygon>(c).Values));
+      PolyLine(Doubles(As<TMWPolygon>(c)));
       break;
     case MWKind::Polygon:
-      Polygon(Doubles(As<TMWPolygon>(c).Values));
+      Polygon(Doubles(As<TMWPolygon>(c)));
       break;
     case MWKind::PenStyle:
       SetPenStyle(

@@ -1,35 +1,63 @@
 #include "print/PrintPages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 namespace talvern {
 
 TMWPolygon::TMWPolygon(MWKind kind, const float* values, int count) : TMWPrintCommand(kind) {
-  const int stored = std::clamp(count, 0, kMaxPolygonValues);
-  if (values != nullptr) Values.assign(values, values + stored);
+  if (values == nullptr) return;
+  ValueCount = std::clamp(count, 0, kMaxPolygonValues);
+  std::copy(values, values + ValueCount, Values.begin());
 }
 
 // ----- TMWPageList ----------------------------------------------------------------------
 
-void TMWPageList::Add(std::unique_ptr<TMWPrintCommand> command) {
-  commands_.push_back(std::move(command));
+void TMWPageList::Place(std::size_t position, const void* command, std::size_t size,
+                        std::size_t align, const std::string_view* text) {
+  // The buffer's storage is aligned for any command; each command is aligned for its own
+  // fields, so that small ones (a colour, a tab) take no padding meant for pointers.
+  const std::size_t at = (bytes_.size() + align - 1) / align * align;
+  const std::size_t length = text != nullptr ? text->size() : 0;
+  bytes_.resize(at + size + length);
+  std::memcpy(bytes_.data() + at, command, size);
+  if (text != nullptr) {
+    // The text's length is the command's last field; its characters follow the command.
+    const auto stored = static_cast<std::uint32_t>(length);
+    std::memcpy(bytes_.data() + at + size - sizeof(MWText), &stored, sizeof stored);
+    if (length > 0) std::memcpy(bytes_.data() + at + size, text->data(), length);
+  }
+  commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(position),
+                   static_cast<std::uint32_t>(at));
 }
 
-void TMWPageList::Insert(int position, std::unique_ptr<TMWPrintCommand> command) {
-  const auto at = std::clamp<std::ptrdiff_t>(position, 0, Count());
-  commands_.insert(commands_.begin() + at, std::move(command));
+std::size_t TMWPageList::ClampedPosition(int position) const {
+  return static_cast<std::size_t>(std::clamp(position, 0, Count()));
 }
 
 void TMWPageList::Remove(const TMWPrintCommand* command) {
+  // The command's bytes stay in the buffer until the page goes; the search removes few.
   const auto it = std::find_if(commands_.begin(), commands_.end(),
-                               [command](const auto& c) { return c.get() == command; });
+                               [&](std::uint32_t offset) {
+                                 return reinterpret_cast<const TMWPrintCommand*>(
+                                            bytes_.data() + offset) == command;
+                               });
   if (it != commands_.end()) commands_.erase(it);
 }
 
 const TMWPrintCommand* TMWPageList::Item(int index) const {
   if (index < 1 || index > Count()) return nullptr;
-  return commands_[static_cast<std::size_t>(index - 1)].get();
+  return At(static_cast<std::size_t>(index - 1));
+}
+
+void TMWPageList::Compact() {
+  bytes_.shrink_to_fit();
+  commands_.shrink_to_fit();
+}
+
+std::size_t TMWPageList::Bytes() const {
+  return sizeof(TMWPageList) + bytes_.capacity() + commands_.capacity() * sizeof(std::uint32_t);
 }
 
 // ----- TMWPages -------------------------------------------------------------------------
@@ -38,14 +66,10 @@ void TMWPages::AddPage() {
   if (!pages_.empty()) pages_.back()->Compact();
   ++pagesCreated_;
   pages_.push_back(std::make_unique<TMWPageList>());
+  pageTab_.reset();
 }
 
-void TMWPages::Append(std::unique_ptr<TMWPrintCommand> command) {
-  if (pages_.empty()) return;
-  pages_.back()->Add(std::move(command));
-}
-
-void TMWPages::AddCode(MWKind kind) { Append(std::make_unique<TMWPrintCommand>(kind)); }
+void TMWPages::AddCode(MWKind kind) { Append(TMWPrintCommand(kind)); }
 
 TMWPageList* TMWPages::Page(int number) {
   if (number < 1 || number > PageCount()) return nullptr;
@@ -65,10 +89,16 @@ bool TMWPages::FontLess::operator()(const PrintFont& a, const PrintFont& b) cons
   return key(a) < key(b);
 }
 
-std::shared_ptr<const PrintFont> TMWPages::ShareFont(const PrintFont& font) {
+const PrintFont* TMWPages::ShareFont(const PrintFont& font) {
   auto it = fonts_.find(font);
-  if (it == fonts_.end()) it = fonts_.emplace(font, std::make_shared<const PrintFont>(font)).first;
-  return it->second;
+  if (it == fonts_.end()) it = fonts_.emplace(font, std::make_unique<const PrintFont>(font)).first;
+  return it->second.get();
+}
+
+std::size_t TMWPages::CommandBytes() const {
+  std::size_t bytes = pages_.capacity() * sizeof(pages_[0]);
+  for (const auto& page : pages_) bytes += page->Bytes();
+  return bytes;
 }
 
 bool TMWPages::RunPrintDialog(int totalPages, const PrintDialog& dialog) {
@@ -91,98 +121,97 @@ bool TMWPages::RunPrintDialog(int totalPages, const PrintDialog& dialog) {
 }
 
 void TMWPages::AddLine(float x1, float y1, float x2, float y2, float width, Color color) {
-  Append(std::make_unique<TMWLine>(x1, y1, x2, y2, width, color));
+  Append(TMWLine(x1, y1, x2, y2, width, color));
 }
 void TMWPages::AddGraphic(float x, float y, float width, float height,
                           std::shared_ptr<const RgbBitmap> image) {
   if (!image) image = std::make_shared<const RgbBitmap>();
-  Append(std::make_unique<TMWGraphic>(x, y, width, height, std::move(image)));
+  const auto held = std::find(pictures_.begin(), pictures_.end(), image);
+  if (held == pictures_.end()) pictures_.push_back(image);
+  Append(TMWGraphic(x, y, width, height, image.get()));
 }
-void TMWPages::AddDetail(float top, float bottom) {
-  Append(std::make_unique<TMWDetail>(top, bottom));
-}
-void TMWPages::AddFont(const PrintFont& font) {
-  Append(std::make_unique<TMWFont>(ShareFont(font)));
-}
+void TMWPages::AddDetail(float top, float bottom) { Append(TMWDetail(top, bottom)); }
+void TMWPages::AddFont(const PrintFont& font) { Append(TMWFont(ShareFont(font))); }
 void TMWPages::AddFooterDim(float x1, float y1, float x2, float y2, std::uint8_t boxed,
                             std::int16_t penWidth, Color fillColor) {
-  Append(std::make_unique<TMWFooterDim>(x1, y1, x2, y2, boxed, penWidth, fillColor));
+  Append(TMWFooterDim(x1, y1, x2, y2, boxed, penWidth, fillColor));
 }
 void TMWPages::AddFooterInf(int index, float y, std::string_view text, int align,
                             const PrintFont& font) {
-  Append(std::make_unique<TMWFooterInf>(index, y, std::string(text), align, ShareFont(font)));
+  Append(TMWFooterInf(index, y, align, ShareFont(font)), text);
 }
 void TMWPages::AddHeaderDim(float x1, float y1, float x2, float y2, std::uint8_t boxed,
                             std::int16_t penWidth, Color fillColor) {
-  Append(std::make_unique<TMWHeaderDim>(x1, y1, x2, y2, boxed, penWidth, fillColor));
+  Append(TMWHeaderDim(x1, y1, x2, y2, boxed, penWidth, fillColor));
 }
 void TMWPages::AddHeaderInf(int index, float y, std::string_view text, int align,
                             const PrintFont& font) {
-  Append(std::make_unique<TMWHeaderInf>(index, y, std::string(text), align, ShareFont(font)));
+  Append(TMWHeaderInf(index, y, align, ShareFont(font)), text);
 }
-void TMWPages::AddLineWidth(std::int16_t width) { Append(std::make_unique<TMWLineWidth>(width)); }
+void TMWPages::AddLineWidth(std::int16_t width) { Append(TMWLineWidth(width)); }
 void TMWPages::AddMargins(float top, float bottom, float left, float right) {
-  Append(std::make_unique<TMWMargins>(top, bottom, left, right));
+  Append(TMWMargins(top, bottom, left, right));
 }
 void TMWPages::AddPageNumber(float y, std::string_view format, int align, const PrintFont& font,
                              std::uint8_t showTotal) {
-  Append(std::make_unique<TMWPageNumber>(y, std::string(format), align, ShareFont(font),
-                                         showTotal));
+  Append(TMWPageNumber(y, align, ShareFont(font), showTotal), format);
 }
-void TMWPages::AddTab(float offset) { Append(std::make_unique<TMWTab>(offset)); }
-void TMWPages::AddSetY(float y) { Append(std::make_unique<TMWSetY>(y)); }
+void TMWPages::AddTab(float offset) {
+  if (pages_.empty() || pageTab_ == offset) return;
+  pageTab_ = offset;
+  Append(TMWTab(offset));
+}
+void TMWPages::AddSetY(float y) { Append(TMWSetY(y)); }
 void TMWPages::AddText(float x, float y, std::string_view text, Color brushColor) {
-  Append(std::make_unique<TMWText>(x, y, std::string(text), brushColor));
+  Append(TMWText(x, y, brushColor), text);
 }
 void TMWPages::AddTextAlignXY(float x, float y, float width, std::uint8_t align,
                               std::string_view text) {
-  Append(std::make_unique<TMWTextAlignXY>(x, y, width, align, std::string(text)));
+  Append(TMWTextAlignXY(x, y, width, align), text);
 }
 void TMWPages::AddColumn(std::int16_t index, float start, float width) {
-  Append(std::make_unique<TMWColumn>(index, start, width));
+  Append(TMWColumn(index, start, width));
 }
-void TMWPages::AddFontColor(Color color) { Append(std::make_unique<TMWFontColor>(color)); }
-void TMWPages::AddBrushColor(Color color) { Append(std::make_unique<TMWBrushColor>(color)); }
-void TMWPages::AddPenColor(Color color) { Append(std::make_unique<TMWPenColor>(color)); }
+void TMWPages::AddFontColor(Color color) { Append(TMWFontColor(color)); }
+void TMWPages::AddBrushColor(Color color) { Append(TMWBrushColor(color)); }
+void TMWPages::AddPenColor(Color color) { Append(TMWPenColor(color)); }
 void TMWPages::AddGraphicPoint(MWKind kind, float x, float y) {
-  Append(std::make_unique<TMWGraphicPoint>(kind, x, y));
+  Append(TMWGraphicPoint(kind, x, y));
 }
 void TMWPages::AddEllipse(float x1, float y1, float x2, float y2) {
-  Append(std::make_unique<TMWEllipse>(x1, y1, x2, y2));
+  Append(TMWEllipse(x1, y1, x2, y2));
 }
-void TMWPages::AddBrushStyle(std::uint8_t style) {
-  Append(std::make_unique<TMWBrushStyle>(style));
-}
+void TMWPages::AddBrushStyle(std::uint8_t style) { Append(TMWBrushStyle(style)); }
 void TMWPages::AddFillRect(float x1, float y1, float x2, float y2) {
-  Append(std::make_unique<TMWFillRect>(x1, y1, x2, y2));
+  Append(TMWFillRect(x1, y1, x2, y2));
 }
 void TMWPages::AddFrameRect(float x1, float y1, float x2, float y2) {
-  Append(std::make_unique<TMWFrameRect>(x1, y1, x2, y2));
+  Append(TMWFrameRect(x1, y1, x2, y2));
 }
 void TMWPages::AddPieArc(MWKind kind, float x1, float y1, float x2, float y2, float x3,
                          float y3, float x4, float y4) {
-  Append(std::make_unique<TMWPieArc>(kind, x1, y1, x2, y2, x3, y3, x4, y4));
+  Append(TMWPieArc(kind, x1, y1, x2, y2, x3, y3, x4, y4));
 }
 void TMWPages::AddPolygon(MWKind kind, const float* values, int count) {
-  Append(std::make_unique<TMWPolygon>(kind, values, count));
+  Append(TMWPolygon(kind, values, count));
 }
-void TMWPages::AddMeasure(int measurement) { Append(std::make_unique<TMWMeasure>(measurement)); }
-void TMWPages::AddPenStyle(std::uint8_t style) { Append(std::make_unique<TMWPenStyle>(style)); }
-void TMWPages::AddPenMode(std::uint8_t mode) { Append(std::make_unique<TMWPenMode>(mode)); }
-void TMWPages::AddFontAngle(int angle) { Append(std::make_unique<TMWFontAngle>(angle)); }
+void TMWPages::AddMeasure(int measurement) { Append(TMWMeasure(measurement)); }
+void TMWPages::AddPenStyle(std::uint8_t style) { Append(TMWPenStyle(style)); }
+void TMWPages::AddPenMode(std::uint8_t mode) { Append(TMWPenMode(mode)); }
+void TMWPages::AddFontAngle(int angle) { Append(TMWFontAngle(angle)); }
 void TMWPages::AddColRight(float y, std::string_view text, int index, float start,
                            float width) {
-  Append(std::make_unique<TMWColRight>(y, std::string(text), index, start, width));
+  Append(TMWColRight(y, index, start, width), text);
 }
 void TMWPages::AddWriteRight(float y, std::string_view text) {
-  Append(std::make_unique<TMWWriteRight>(y, std::string(text)));
+  Append(TMWWriteRight(y), text);
 }
 void TMWPages::AddRectangle(float x1, float y1, float x2, float y2) {
-  Append(std::make_unique<TMWRectangle>(x1, y1, x2, y2));
+  Append(TMWRectangle(x1, y1, x2, y2));
 }
 void TMWPages::AddRoundRect(float x1, float y1, float x2, float y2, float cornerWidth,
                             float cornerHeight) {
-  Append(std::make_unique<TMWRoundRect>(x1, y1, x2, y2, cornerWidth, cornerHeight));
+  Append(TMWRoundRect(x1, y1, x2, y2, cornerWidth, cornerHeight));
 }
 
 // ----- PageStore ------------------------------------------------------------------------

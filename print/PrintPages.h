@@ -7,13 +7,22 @@
 // - Coordinates are stored normalised: inches for text, lines, margins and furniture,
 //   device pixels of the recording (screen) canvas for the primitives, screen pixels for
 //   pen widths. The recording print object converts before it appends.
-// - Fonts and pictures are immutable values shared between the commands that use them:
-//   a page store keeps one copy of every distinct font, and a picture placed many times
-//   (a logo in every page header) is held once.
+// - A page keeps its commands packed in one buffer: a command is a plain record (no
+//   virtual functions, nothing to destroy) and its text follows it in the same buffer, so
+//   a recorded page costs about what its fields take. A pointer to a command stays valid
+//   until a command is added to or inserted into its page.
+// - Fonts and pictures are immutable values held by the store and shared between the
+//   commands that use them: one copy of every distinct font, and a picture placed many
+//   times (a logo in every page header) is held once.
+// - A tab offset equal to the last one recorded on the same page is not recorded again:
+//   nothing else changes the offset on replay, so the page replays the same.
 // - `PageStore` is the one object that holds the current `TMWPages` and `TotalPages`; the
 //   print object owns it and the preview, the search and the exporters reach it there.
 #pragma once
 
+#include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/pictures/Picture.h"
@@ -76,12 +86,27 @@ enum class MWKind : std::uint8_t {
 /// Most values a polygon command holds (50 points).
 inline constexpr int kMaxPolygonValues = 100;
 
+/// The text of a command. It is always the command's last field, and its characters
+/// follow it in the page's buffer; only a page (TMWPageList) builds one.
+class MWText {
+ public:
+  std::string_view view() const {
+    return {reinterpret_cast<const char*>(this) + sizeof(MWText), size_};
+  }
+  operator std::string_view() const { return view(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  friend bool operator==(const MWText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  friend class TMWPageList;
+  std::uint32_t size_ = 0;
+};
+
 /// Base of every command; the field-less kinds (14, 18, 23, 24) are plain instances.
+/// Commands are plain records, copied into their page's buffer.
 struct TMWPrintCommand {
   explicit TMWPrintCommand(MWKind kind) : Kind(kind) {}
-  virtual ~TMWPrintCommand() = default;
-  TMWPrintCommand(const TMWPrintCommand&) = delete;
-  TMWPrintCommand& operator=(const TMWPrintCommand&) = delete;
   MWKind Kind;
 };
 
@@ -97,12 +122,11 @@ struct TMWLine : TMWPrintCommand {
 /// Kind 3: a picture; inches, a -1 keeps its special meaning. An empty picture draws
 /// nothing.
 struct TMWGraphic : TMWPrintCommand {
-  TMWGraphic(float x, float y, float width, float height,
-             std::shared_ptr<const RgbBitmap> image)
+  TMWGraphic(float x, float y, float width, float height, const RgbBitmap* image)
       : TMWPrintCommand(MWKind::Graphic), X(x), Y(y), Width(width), Height(height),
-        Image(std::move(image)) {}
+        Image(image) {}
   float X, Y, Width, Height;
-  std::shared_ptr<const RgbBitmap> Image;  // never null
+  const RgbBitmap* Image;  // held by the store; never null
 };
 
 /// Kind 4: the body area, inches.
@@ -113,9 +137,8 @@ struct TMWDetail : TMWPrintCommand {
 
 /// Kind 5: a font change.
 struct TMWFont : TMWPrintCommand {
-  explicit TMWFont(std::shared_ptr<const PrintFont> font)
-      : TMWPrintCommand(MWKind::Font), Font(std::move(font)) {}
-  std::shared_ptr<const PrintFont> Font;  // never null
+  explicit TMWFont(const PrintFont* font) : TMWPrintCommand(MWKind::Font), Font(font) {}
+  const PrintFont* Font;  // held by the store; never null
 };
 
 /// Kinds 6 and 8: the footer or header box, inches.
@@ -142,25 +165,21 @@ struct TMWHeaderDim : TMWBoxDim {
 
 /// Kinds 7 and 9: one footer or header line; Y inches.
 struct TMWLineInf : TMWPrintCommand {
-  TMWLineInf(MWKind kind, int index, float y, std::string text, int align,
-             std::shared_ptr<const PrintFont> font)
-      : TMWPrintCommand(kind), Index(index), Y(y), Text(std::move(text)), Align(align),
-        Font(std::move(font)) {}
+  TMWLineInf(MWKind kind, int index, float y, int align, const PrintFont* font)
+      : TMWPrintCommand(kind), Index(index), Y(y), Align(align), Font(font) {}
   int Index;  // 1..20
   float Y;
-  std::string Text;
   int Align;  // 0 left, 1 centre, 2 right
-  std::shared_ptr<const PrintFont> Font;  // never null
+  const PrintFont* Font;  // held by the store; never null
+  MWText Text;
 };
 struct TMWFooterInf : TMWLineInf {
-  TMWFooterInf(int index, float y, std::string text, int align,
-               std::shared_ptr<const PrintFont> font)
-      : TMWLineInf(MWKind::FooterInf, index, y, std::move(text), align, std::move(font)) {}
+  TMWFooterInf(int index, float y, int align, const PrintFont* font)
+      : TMWLineInf(MWKind::FooterInf, index, y, align, font) {}
 };
 struct TMWHeaderInf : TMWLineInf {
-  TMWHeaderInf(int index, float y, std::string text, int align,
-               std::shared_ptr<const PrintFont> font)
-      : TMWLineInf(MWKind::HeaderInf, index, y, std::move(text), align, std::move(font)) {}
+  TMWHeaderInf(int index, float y, int align, const PrintFont* font)
+      : TMWLineInf(MWKind::HeaderInf, index, y, align, font) {}
 };
 
 /// Kind 10: pen width in screen pixels.
@@ -178,15 +197,14 @@ struct TMWMargins : TMWPrintCommand {
 
 /// Kind 13: page-number settings; Y inches.
 struct TMWPageNumber : TMWPrintCommand {
-  TMWPageNumber(float y, std::string format, int align, std::shared_ptr<const PrintFont> font,
-                std::uint8_t showTotal)
-      : TMWPrintCommand(MWKind::PageNumber), Y(y), Format(std::move(format)), Align(align),
-        Font(std::move(font)), ShowTotal(showTotal) {}
+  TMWPageNumber(float y, int align, const PrintFont* font, std::uint8_t showTotal)
+      : TMWPrintCommand(MWKind::PageNumber), Y(y), Align(align), Font(font),
+        ShowTotal(showTotal) {}
   float Y;
-  std::string Format;
   int Align;
-  std::shared_ptr<const PrintFont> Font;  // never null
+  const PrintFont* Font;  // held by the store; never null
   std::uint8_t ShowTotal;
+  MWText Format;
 };
 
 /// Kind 17: tab offset added to the X of plain text, inches.
@@ -203,22 +221,20 @@ struct TMWSetY : TMWPrintCommand {
 
 /// Kind 20: text; X inches or -1/-2, Y absolute inches.
 struct TMWText : TMWPrintCommand {
-  TMWText(float x, float y, std::string text, Color brushColor)
-      : TMWPrintCommand(MWKind::Text), X(x), Y(y), BrushColor(brushColor),
-        Text(std::move(text)) {}
+  TMWText(float x, float y, Color brushColor)
+      : TMWPrintCommand(MWKind::Text), X(x), Y(y), BrushColor(brushColor) {}
   float X, Y;
   Color BrushColor;  // the brush colour in force when the text was written
-  std::string Text;
+  MWText Text;
 };
 
 /// Kind 21: text aligned in a box on the current line, inches.
 struct TMWTextAlignXY : TMWPrintCommand {
-  TMWTextAlignXY(float x, float y, float width, std::uint8_t align, std::string text)
-      : TMWPrintCommand(MWKind::TextAlignXY), X(x), Y(y), Width(width), Align(align),
-        Text(std::move(text)) {}
+  TMWTextAlignXY(float x, float y, float width, std::uint8_t align)
+      : TMWPrintCommand(MWKind::TextAlignXY), X(x), Y(y), Width(width), Align(align) {}
   float X, Y, Width;
   std::uint8_t Align;
-  std::string Text;
+  MWText Text;
 };
 
 /// Kind 22: a column, inches.
@@ -300,8 +316,9 @@ struct TMWPieArc : TMWPrintCommand {
 /// pixels, at most kMaxPolygonValues.
 struct TMWPolygon : TMWPrintCommand {
   TMWPolygon(MWKind kind, const float* values, int count);
-  std::vector<float> Values;
-  int Count() const { return static_cast<int>(Values.size()); }
+  std::array<float, kMaxPolygonValues> Values{};
+  int ValueCount = 0;
+  int Count() const { return ValueCount; }
 };
 
 /// Kind 41: the measurement unit (0 inches, 1 millimetres, 2 pixels).
@@ -318,21 +335,19 @@ struct TMWFontAngle : TMWPrintCommand {
 
 /// Kind 45: right-aligned column text; Start and Width are the column at recording time.
 struct TMWColRight : TMWPrintCommand {
-  TMWColRight(float y, std::string text, int index, float start, float width)
-      : TMWPrintCommand(MWKind::ColRight), Y(y), Index(index), Start(start), Width(width),
-        Text(std::move(text)) {}
+  TMWColRight(float y, int index, float start, float width)
+      : TMWPrintCommand(MWKind::ColRight), Y(y), Index(index), Start(start), Width(width) {}
   float Y;
   int Index;
   float Start, Width;
-  std::string Text;
+  MWText Text;
 };
 
 /// Kind 46: text right-aligned on the right margin, Y inches.
 struct TMWWriteRight : TMWPrintCommand {
-  TMWWriteRight(float y, std::string text)
-      : TMWPrintCommand(MWKind::WriteRight), Y(y), Text(std::move(text)) {}
+  explicit TMWWriteRight(float y) : TMWPrintCommand(MWKind::WriteRight), Y(y) {}
   float Y;
-  std::string Text;
+  MWText Text;
 };
 
 /// Kind 48: rounded rectangle, device pixels.
@@ -343,29 +358,70 @@ struct TMWRoundRect : TMWPrintCommand {
   float X1, Y1, X2, Y2, CornerWidth, CornerHeight;
 };
 
-/// One recorded page: its commands in order.
+/// One recorded page: its commands in order, packed in one buffer.
 class TMWPageList {
  public:
-  using Commands = std::vector<std::unique_ptr<TMWPrintCommand>>;
-
-  /// Appends a command.
-  void Add(std::unique_ptr<TMWPrintCommand> command);
-  /// Inserts before the 0-based position (at the end when beyond it).
-  void Insert(int position, std::unique_ptr<TMWPrintCommand> command);
-  /// Destroys the command and removes it; nothing when it is not on this page.
+  /// Appends a command without text.
+  template <typename Command>
+  void Add(const Command& command) {
+    static_assert(std::is_trivially_copyable_v<Command>);
+    Place(commands_.size(), &command, sizeof(Command), alignof(Command), nullptr);
+  }
+  /// Appends a command whose last field is its text.
+  template <typename Command>
+  void Add(const Command& command, std::string_view text) {
+    static_assert(std::is_trivially_copyable_v<Command>);
+    assert(reinterpret_cast<const char*>(&command.Text) + sizeof(MWText) ==
+           reinterpret_cast<const char*>(&command) + sizeof(Command));
+    Place(commands_.size(), &command, sizeof(Command), alignof(Command), &text);
+  }
+  /// Inserts a command without text before the 0-based position (at the end when beyond
+  /// it); the text search adds colour commands so.
+  template <typename Command>
+  void Insert(int position, const Command& command) {
+    static_assert(std::is_trivially_copyable_v<Command>);
+    Place(ClampedPosition(position), &command, sizeof(Command), alignof(Command), nullptr);
+  }
+  /// Removes the command; nothing when it is not on this page.
   void Remove(const TMWPrintCommand* command);
   /// The command at the 1-based index, or null outside 1..Count.
   const TMWPrintCommand* Item(int index) const;
   /// Number of commands.
   int Count() const { return static_cast<int>(commands_.size()); }
   /// Gives back the spare capacity of a completed page.
-  void Compact() { commands_.shrink_to_fit(); }
+  void Compact();
+  /// Bytes the page holds (its buffer and its command index).
+  std::size_t Bytes() const;
 
-  Commands::const_iterator begin() const { return commands_.begin(); }
-  Commands::const_iterator end() const { return commands_.end(); }
+  class const_iterator {
+   public:
+    const_iterator(const TMWPageList& page, std::size_t index) : page_(&page), index_(index) {}
+    const TMWPrintCommand* operator*() const { return page_->At(index_); }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    const TMWPageList* page_;
+    std::size_t index_;
+  };
+  const_iterator begin() const { return {*this, 0}; }
+  const_iterator end() const { return {*this, commands_.size()}; }
 
  private:
-  Commands commands_;
+  std::size_t ClampedPosition(int position) const;
+  const TMWPrintCommand* At(std::size_t index) const {
+    return reinterpret_cast<const TMWPrintCommand*>(bytes_.data() + commands_[index]);
+  }
+  /// Copies the command's `size` bytes to the next boundary of its alignment and, when it
+  /// has one, its text behind them, and lists the command at `position`.
+  void Place(std::size_t position, const void* command, std::size_t size, std::size_t align,
+             const std::string_view* text);
+
+  std::vector<std::byte> bytes_;
+  std::vector<std::uint32_t> commands_;  // offsets into bytes_, in page order
 };
 
 /// What the print dialog is opened with, and what it returns.
@@ -395,7 +451,14 @@ class TMWPages {
   /// Appends a new, empty page; later commands go to it.
   void AddPage();
   /// Appends to the last page; ignored when there is no page yet.
-  void Append(std::unique_ptr<TMWPrintCommand> command);
+  template <typename Command>
+  void Append(const Command& command) {
+    if (!pages_.empty()) pages_.back()->Add(command);
+  }
+  template <typename Command>
+  void Append(const Command& command, std::string_view text) {
+    if (!pages_.empty()) pages_.back()->Add(command, text);
+  }
   /// Appends a field-less command (kinds 14, 18, 23, 24).
   void AddCode(MWKind kind);
   /// The page of the 1-based number, or null beyond the last page.
@@ -408,6 +471,7 @@ class TMWPages {
 
   // One append per kind, fields in the order of the command.
   void AddLine(float x1, float y1, float x2, float y2, float width, Color color);
+  /// The store keeps the picture for as long as it lives; null is an empty picture.
   void AddGraphic(float x, float y, float width, float height,
                   std::shared_ptr<const RgbBitmap> image);
   void AddDetail(float top, float bottom);
@@ -454,7 +518,9 @@ class TMWPages {
   bool RunPrintDialog(int totalPages, const PrintDialog& dialog);
 
   /// The shared copy of a font: equal fonts are stored once per store.
-  std::shared_ptr<const PrintFont> ShareFont(const PrintFont& font);
+  const PrintFont* ShareFont(const PrintFont& font);
+  /// Bytes the recorded commands take (pages, their buffers and command indexes).
+  std::size_t CommandBytes() const;
 
   /// The page range printing outputs (1-based, inclusive).
   int FromPage = 1;
@@ -467,7 +533,9 @@ class TMWPages {
 
   std::vector<std::unique_ptr<TMWPageList>> pages_;
   int pagesCreated_ = 0;
-  std::map<PrintFont, std::shared_ptr<const PrintFont>, FontLess> fonts_;
+  std::map<PrintFont, std::unique_ptr<const PrintFont>, FontLess> fonts_;
+  std::vector<std::shared_ptr<const RgbBitmap>> pictures_;  // each distinct picture once
+  std::optional<float> pageTab_;  // the last tab offset recorded on the last page
 };
 
 /// The process's recorded report: the current page store and `TotalPages`.

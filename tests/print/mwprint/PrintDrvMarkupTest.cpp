@@ -107,6 +107,26 @@ TEST(TMWPrintObjectMarkup, ColumnsAndBoxesReplayOntoACairoImage) {
   EXPECT_GT(dark, 100);
 }
 
+// The exporters place right-aligned column text from the column recorded with it.
+TEST(TMWPrintObjectMarkup, RightAlignedColumnTextRecordsItsColumn) {
+  auto run = RunReport("colright", {"<MARGIN LEFT=0.5>",
+                                    R"(<DEFCOL 1 LEFT=0.5 WIDTH=2 TITLE="Name" 2 LEFT=3 WIDTH=1.25 TITLE="Qty" ALIGN=RIGHT>)",
+                                    "<DETAIL>", "<COL 1>Apples<COL 2>12", "<COL 1>Pears<COL 2>1,250"});
+  TMWPrintObject& po = *run->po;
+  std::vector<const TMWColRight*> right;
+  for (const TMWPrintCommand* c : *po.Store().Pages()->Page(1)) {
+    if (c->Kind == MWKind::ColRight) right.push_back(static_cast<const TMWColRight*>(c));
+  }
+  ASSERT_EQ(right.size(), 3u) << "the title and two values";
+  for (const TMWColRight* c : right) {
+    EXPECT_EQ(c->Index, 2) << c->Text.view();
+    EXPECT_FLOAT_EQ(c->Start, static_cast<float>(po.ColumnStart(2))) << c->Text.view();
+    EXPECT_FLOAT_EQ(c->Start + c->Width, static_cast<float>(po.ColumnEnd(2))) << c->Text.view();
+    EXPECT_GT(c->Width, 0) << c->Text.view();
+  }
+  EXPECT_EQ(right[2]->Text, "1,250");
+}
+
 // A column report of many pages, recorded through the print object as the engine records
 // one (five columns, a header line and a page number on each page), to measure what a
 // page costs in memory.
@@ -136,7 +156,7 @@ TEST(TMWPrintObjectMemory, BytesPerPageOfATenThousandPageColumnReport) {
     const TMWPageList& page = *po.Store().Pages()->Page(2);
     std::printf("recorded %d pages, %d commands on a page, %.0f bytes per page\n",
                 po.TotalPages(), page.Count(), perPage);
-    EXPECT_LT(perPage, 64 * 1024.0);
+    EXPECT_LT(perPage, 16 * 1024.0) << "commands packed in one buffer per page";
   }
   // Everything recorded is released with the print object.
   EXPECT_LT(mallinfo2().uordblks, before + 64 * 1024);

@@ -76,11 +76,11 @@ TEST(TMWPrintObjectReplay, CommandsBetweenMarkerAndTextAreAppliedOnce) {
   po.SetPageNumber("%d", 0, 0, 1, false, PrintFont{});
   po.FinishRecording();
   TMWPageList page;
-  page.Add(std::make_unique<TMWPrintCommand>(MWKind::PageNumberMarker));
-  page.Add(std::make_unique<TMWTab>(0.5f));
-  page.Add(std::make_unique<TMWWriteRight>(2.0f, "right"));
-  page.Add(std::make_unique<TMWText>(1.0f, 3.0f, "9", 0));
-  page.Add(std::make_unique<TMWTab>(0.0f));
+  page.Add(TMWPrintCommand(MWKind::PageNumberMarker));
+  page.Add(TMWTab(0.5f));
+  page.Add(TMWWriteRight(2.0f), "right");
+  page.Add(TMWText(1.0f, 3.0f, 0), "9");
+  page.Add(TMWTab(0.0f));
   FakeCanvas canvas;
   po.SetCanvas(&canvas);
   po.ReplayPage(page, 7);
@@ -97,12 +97,12 @@ TEST(TMWPrintObjectReplay, FaultyCommandsAreReportedAndReplayGoesOn) {
   po.StartJob();
   po.FinishRecording();
   TMWPageList page;
-  page.Add(std::make_unique<TMWBrushStyle>(99));
-  page.Add(std::make_unique<TMWPenStyle>(42));
-  page.Add(std::make_unique<TMWPenMode>(200));
-  page.Add(std::make_unique<TMWText>(1.0f, 2.0f, "after", 0));
-  page.Add(std::make_unique<TMWPrintCommand>(MWKind::PageNumberMarker));
-  page.Add(std::make_unique<TMWSetY>(4.0f));
+  page.Add(TMWBrushStyle(99));
+  page.Add(TMWPenStyle(42));
+  page.Add(TMWPenMode(200));
+  page.Add(TMWText(1.0f, 2.0f, 0), "after");
+  page.Add(TMWPrintCommand(MWKind::PageNumberMarker));
+  page.Add(TMWSetY(4.0f));
   FakeCanvas canvas;
   po.SetCanvas(&canvas);
   po.ReplayPage(page, 1);
@@ -271,7 +271,6 @@ TEST(TMWPrintObjectWatermark, PlacementColourAndAngle) {
   EXPECT_TRUE(settings.allPages);
   EXPECT_EQ(r.po->WatermarkDrawnFont().color, texts[0].font.color);
   EXPECT_EQ(r.po->WatermarkDrawnFont().size, texts[0].font.size);
-
 
   r.po->SetWatermark("DRAFT", 1, font, 10, true, "");
   FakeCanvas vertical;

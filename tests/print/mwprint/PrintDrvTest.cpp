@@ -30,14 +30,14 @@ struct Recorder {
   template <typename T>
   std::vector<const T*> Commands(int page, MWKind kind) {
     std::vector<const T*> out;
-    for (const auto& c : Page(page)) {
-      if (c->Kind == kind) out.push_back(static_cast<const T*>(c.get()));
+    for (const TMWPrintCommand* c : Page(page)) {
+      if (c->Kind == kind) out.push_back(static_cast<const T*>(c));
     }
     return out;
   }
   std::vector<std::string> RecordedTexts(int page) {
     std::vector<std::string> out;
-    for (const TMWText* t : Commands<TMWText>(page, MWKind::Text)) out.push_back(t->Text);
+    for (const TMWText* t : Commands<TMWText>(page, MWKind::Text)) out.emplace_back(t->Text.view());
     return out;
   }
   FakeCanvas* fake = nullptr;

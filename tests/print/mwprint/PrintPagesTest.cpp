@@ -112,9 +112,9 @@ TEST(TMWPages, EqualFontsAreStoredOnce) {
   pages.AddFont(arial);
   pages.AddHeaderInf(1, 0, "x", 0, arial);
   const auto font = [&](int i) { return static_cast<const TMWFont*>(pages.Page(1)->Item(i))->Font; };
-  EXPECT_EQ(font(1).get(), font(3).get());
-  EXPECT_NE(font(1).get(), font(2).get());
-  EXPECT_EQ(static_cast<const TMWHeaderInf*>(pages.Page(1)->Item(4))->Font.get(), font(1).get());
+  EXPECT_EQ(font(1), font(3));
+  EXPECT_NE(font(1), font(2));
+  EXPECT_EQ(static_cast<const TMWHeaderInf*>(pages.Page(1)->Item(4))->Font, font(1));
   EXPECT_TRUE(font(2)->style.bold);
 }
 
@@ -128,10 +128,10 @@ TEST(TMWPolygon, KeepsAtMostOneHundredValues) {
 
 TEST(TMWPageList, InsertAndRemoveAsTheSearchDoes) {
   TMWPageList page;
-  page.Add(std::make_unique<TMWText>(0, 0, "a", 0));
-  page.Add(std::make_unique<TMWText>(0, 0, "b", 0));
-  page.Insert(1, std::make_unique<TMWFontColor>(0xFF));
-  page.Insert(99, std::make_unique<TMWFontColor>(0));
+  page.Add(TMWText(0, 0, 0), "a");
+  page.Add(TMWText(0, 0, 0), "b");
+  page.Insert(1, TMWFontColor(0xFF));
+  page.Insert(99, TMWFontColor(0));
   ASSERT_EQ(page.Count(), 4);
   EXPECT_EQ(page.Item(2)->Kind, MWKind::FontColor);
   EXPECT_EQ(page.Item(4)->Kind, MWKind::FontColor);
@@ -139,6 +139,36 @@ TEST(TMWPageList, InsertAndRemoveAsTheSearchDoes) {
   page.Remove(nullptr);
   ASSERT_EQ(page.Count(), 3);
   EXPECT_EQ(page.Item(2)->Kind, MWKind::Text);
+  // The texts stay with their commands however the page's buffer has grown.
+  EXPECT_EQ(static_cast<const TMWText*>(page.Item(1))->Text, "a");
+  EXPECT_EQ(static_cast<const TMWText*>(page.Item(2))->Text, "b");
+}
+
+TEST(TMWPages, ATabOffsetIsRecordedOncePerPageWhileItStaysTheSame) {
+  TMWPages pages;
+  pages.AddPage();
+  for (const float offset : {0.0f, 0.0f, 0.5f, 0.5f, 0.0f}) pages.AddTab(offset);
+  pages.AddPage();
+  pages.AddTab(0);  // a new page records the offset again
+  const auto offsets = [&](int p) {
+    std::vector<float> out;
+    for (const TMWPrintCommand* c : *pages.Page(p)) out.push_back(static_cast<const TMWTab*>(c)->Offset);
+    return out;
+  };
+  EXPECT_EQ(offsets(1), (std::vector<float>{0, 0.5f, 0}));
+  EXPECT_EQ(offsets(2), (std::vector<float>{0}));
+}
+
+TEST(TMWPages, APictureIsHeldByTheStoreAndSharedBetweenItsPlacements) {
+  auto picture = std::make_shared<const RgbBitmap>();
+  TMWPages pages;
+  pages.AddPage();
+  pages.AddGraphic(0, 0, 1, 1, picture);
+  pages.AddPage();
+  pages.AddGraphic(1, 1, 1, 1, picture);
+  EXPECT_EQ(picture.use_count(), 2) << "the caller's and the store's";
+  EXPECT_EQ(static_cast<const TMWGraphic*>(pages.Page(1)->Item(1))->Image, picture.get());
+  EXPECT_EQ(static_cast<const TMWGraphic*>(pages.Page(2)->Item(1))->Image, picture.get());
 }
 
 struct DialogCase {
