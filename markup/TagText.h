@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,10 +61,9 @@ inline bool Contains(std::string_view text, std::string_view part) {
 
 /// True when text holds a "$" or a "%", the characters that start an expansion.
 inline bool HasExpansion(std::string_view text) {
-  for (char c : text) {
-    if (c == '$' || c == '%') return true;
-  }
-  return false;
+  // memchr scans a line many bytes at a time; this test runs on every text segment.
+  return std::memchr(text.data(), '$', text.size()) != nullptr ||
+         std::memchr(text.data(), '%', text.size()) != nullptr;
 }
 
 /// True when text begins with prefix.

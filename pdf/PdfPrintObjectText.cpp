@@ -66,10 +66,15 @@ void TPDFPrintObject::PlaceText(std::string_view text, int xTwips, YPos y) {
     TRpPDFCanvas& canvas = Canvas();
     const Color brushColor = canvas.BrushColor;
     const int brushStyle = canvas.BrushStyle;
-    // Underline and strike-out run as long as the writer's own measure of the text.
-    PdfRect extent{xTwips, yTwips, xTwips, yTwips};
-    canvas.TextExtent(text, extent);
-    canvas.TextOut(xTwips, yTwips, text, extent.Right - extent.Left, angle_);
+    // Underline and strike-out run as long as the writer's own measure of the text; other
+    // text needs no such measure.
+    int lineWidth = 0;
+    if (canvas.Font.Underline || canvas.Font.StrikeOut) {
+      PdfRect extent{xTwips, yTwips, xTwips, yTwips};
+      canvas.TextExtent(text, extent);
+      lineWidth = extent.Right - extent.Left;
+    }
+    canvas.TextOut(xTwips, yTwips, text, lineWidth, angle_);
     canvas.BrushColor = brushColor;
     canvas.BrushStyle = brushStyle;
   }
