@@ -85,6 +85,8 @@ class TViewParser {
   std::string ConvertOemChars(const std::string& text) const;
 
   // ----- variables --------------------------------------------------------------------
+  /// Sets the variable of the VAR tag last tokenized (the exporters replay VAR tags too).
+  void VarTag();
   int FindVariable(const std::string& name) const;
   void SetVariable(const std::string& name, const std::string& value);
   std::string GetVariable(const std::string& name) const;
@@ -241,7 +243,6 @@ class TViewParser {
   void SetTag();
 
   // Variables (Variables.cpp).
-  void VarTag();
   void InitializeTag();
 
   // Columns (ColumnTags.cpp).

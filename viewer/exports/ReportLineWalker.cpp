@@ -17,8 +17,6 @@ bool IsBlankLine(const std::string& line) {
   return std::all_of(line.begin(), line.end(), IsTrimmable);
 }
 
-bool IsQuote(char c) { return c == '\'' || c == '"'; }
-
 }  // namespace
 
 ReportLineWalker::ReportLineWalker(TViewParser& parser) : parser_(parser) {}
@@ -138,27 +136,8 @@ PrintTagValues ReportLineWalker::ReadPrintTag() {
   return values;
 }
 
-// The value is read from the tag's own text as the engine reads it while rendering, so
-// that it keeps case, blanks and characters the tokenizer drops: everything after the
-// first "=" to the end of the line, without a closing ">" and surrounding quotes.
-void ReportLineWalker::DefineVariable() {
-  const TagTokens& tags = parser_.Tags();
-  const std::string name = tags.TokenCount >= 2 ? tags.Tokens[2] : std::string();
-  const std::string& r = tags.Tokens[0];
-  const std::size_t eq = r.find('=');
-  std::string value;
-  if (eq == std::string::npos) {
-    value = tags.TokenCount >= 4 ? tags.Tokens[4] : std::string();
-  } else if (const std::size_t quoteEnd = r.find("'>"); quoteEnd != std::string::npos) {
-    value = quoteEnd >= eq ? r.substr(eq + 1, quoteEnd - eq) : std::string();
-  } else {
-    value = TrimText(r.substr(eq + 1));
-    if (!value.empty() && value.back() == '>') value = TrimText(value.substr(0, value.size() - 1));
-  }
-  if (!value.empty() && IsQuote(value.back())) value.pop_back();
-  if (!value.empty() && IsQuote(value.front())) value.erase(0, 1);
-  parser_.SetVariable(name, value);
-}
+// The value is read from the tag's own text exactly as while rendering.
+void ReportLineWalker::DefineVariable() { parser_.VarTag(); }
 
 TType_Cols ReportLineWalker::ColumnOf(int n) const {
   TType_Cols column;
