@@ -15,8 +15,6 @@ namespace {
 // Values at or below this are the special positions (next line, current line, after text).
 constexpr double kSpecialLimit = -0.01;
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 }  // namespace
 
 TPDFPrintObject::YPos TPDFPrintObject::YFromInches(double y) {
@@ -110,39 +108,9 @@ void TPDFPrintObject::WriteAligned(std::string_view text, int align, double x, d
 
 void TPDFPrintObject::WriteMemo(std::string_view text, bool restoreY, double left, double right,
                                 double y, bool keepTogether, bool joinLines) {
-  std::string source(text);
-  if (joinLines) {
-    for (std::size_t at = source.find("\r\n"); at != std::string::npos;
-         at = source.find("\r\n", at + 1)) {
-      source.replace(at, 2, " ");
-    }
-  }
-  std::vector<std::string> lines =
-      WrapText(source, ToInches(right) - ToInches(left),
-               [this](std::string_view piece) { return TextWidth(piece); });
-  const auto isEmpty = [](const std::string& line) {
-    for (char c : line) {
-      if (!IsBlankOrControl(c)) return false;
-    }
-    return true;
-  };
-  while (!lines.empty() && isEmpty(lines.back())) lines.pop_back();
-  if (restoreY) PushY();
-  if (y == kNextLine) {
-    NewLine();
-  } else if (y != kCurrentLine) {
-    SetY(y);
-  }
-  if (keepTogether && LinesLeft() < static_cast<int>(lines.size())) {
-    PopY();
-    NewPage();
-    PushY();
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    WriteText(lines[i], left, kCurrentLine);
-    if (i + 1 < lines.size()) NewLine();
-  }
-  if (restoreY) PopY();
+  LayOutMemo(MemoLines(text, joinLines, ToInches(right) - ToInches(left),
+                       [this](std::string_view piece) { return TextWidth(piece); }),
+             restoreY, left, y, keepTogether);
 }
 
 // ----- columns --------------------------------------------------------------------------

@@ -33,27 +33,6 @@ constexpr std::array<NudgeRow, 26> kNudge = {{
     {300, 1.4, -0.68}, {360, 1.4, -0.1},
 }};
 
-bool BlankOrControl(unsigned char c) { return c <= ' '; }
-
-bool IsBlankLine(const std::string& line) {
-  return std::all_of(line.begin(), line.end(),
-                     [](char c) { return BlankOrControl(static_cast<unsigned char>(c)); });
-}
-
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t found = text.find(from, at);
-    if (found == std::string_view::npos) break;
-    out.append(text.substr(at, found - at));
-    out.append(to);
-    at = found + from.size();
-  }
-  out.append(text.substr(at));
-  return out;
-}
-
 }  // namespace
 
 int TMWPrintObject::TextWidthDevice(std::string_view text) {
@@ -215,27 +194,9 @@ void TMWPrintObject::WrapText(std::string_view text, double left, double right,
 void TMWPrintObject::WriteMemo(std::string_view text, bool restoreY, double left, double right,
                                double y, bool keepTogether, bool joinLines) {
   if (!jobActive_) return;
-  const std::string joined = joinLines ? ReplaceAll(text, "\r\n", " ") : std::string(text);
-  std::vector<std::string> lines;
-  WrapText(joined, left, right, lines);
-  while (!lines.empty() && IsBlankLine(lines.back())) lines.pop_back();
-
-  if (restoreY) PushY();
-  if (y == kNextLine) {
-    NewLine();
-  } else if (y != kCurrentLine) {
-    SetY(y);
-  }
-  if (keepTogether && LinesLeft() < static_cast<int>(lines.size())) {
-    PopY();
-    NewPage();
-    PushY();
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    WriteText(lines[i], left, kCurrentLine);
-    if (i + 1 < lines.size()) NewLine();
-  }
-  if (restoreY) PopY();
+  LayOutMemo(MemoLines(text, joinLines, InX(right) - InX(left),
+                       [this](std::string_view piece) { return TextWidth(piece); }),
+             restoreY, left, y, keepTogether);
 }
 
 void TMWPrintObject::WriteColumn(int index, std::string_view text, double y) {

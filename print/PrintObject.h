@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/pictures/Picture.h"
 #include "common/values/PaperSizes.h"
@@ -183,6 +184,11 @@ class PrintObject {
  protected:
   /// Reports a message box text.
   void Message(const std::string& text) const;
+  /// Writes the wrapped lines of a memo at left, starting at y (kNextLine, kCurrentLine or
+  /// a position), on a new page first when keepTogether and they do not fit; with
+  /// restoreY the position returns to where it was. Both print objects share this walk.
+  void LayOutMemo(const std::vector<std::string>& lines, bool restoreY, double left, double y,
+                  bool keepTogether);
 };
 
 }  // namespace talvern

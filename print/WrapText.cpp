@@ -66,4 +66,27 @@ std::vector<std::string> WrapText(std::string_view text, double width,
   return lines;
 }
 
+std::vector<std::string> MemoLines(std::string_view text, bool joinLines, double width,
+                                   const MeasureTextWidth& measure) {
+  std::string source;
+  source.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (joinLines && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      source += ' ';
+      ++i;
+    } else {
+      source += text[i];
+    }
+  }
+  std::vector<std::string> lines = WrapText(source, width, measure);
+  const auto blank = [](const std::string& line) {
+    for (char c : line) {
+      if (static_cast<unsigned char>(c) > ' ') return false;
+    }
+    return true;
+  };
+  while (!lines.empty() && blank(lines.back())) lines.pop_back();
+  return lines;
+}
+
 }  // namespace talvern

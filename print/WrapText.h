@@ -21,4 +21,10 @@ using MeasureTextWidth = std::function<double(std::string_view)>;
 std::vector<std::string> WrapText(std::string_view text, double width,
                                   const MeasureTextWidth& measure);
 
+/// The lines of a memo block: with joinLines every CR LF pair becomes a blank first; then
+/// WrapText, and trailing lines that are empty after trimming blanks and control
+/// characters are dropped.
+std::vector<std::string> MemoLines(std::string_view text, bool joinLines, double width,
+                                   const MeasureTextWidth& measure);
+
 }  // namespace talvern
