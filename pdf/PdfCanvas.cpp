@@ -196,10 +196,8 @@ void TRpPDFCanvas::Line(int x1, int y1, int x2, int y2) {
   StrokeLine(x1, y1, x2, y2);
 }
 
-void TRpPDFCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  CheckPrinting();
-  const bool noPen = PenStyle == kPenClear, noBrush = BrushStyle == kBrushClear;
-  if (noPen && noBrush) return;
+// The operators every filled or outlined shape begins with.
+void TRpPDFCanvas::PenAndBrush(bool noPen) {
   if (!noPen) DashPattern();
   AppendDecimal(content_, Points(PenWidth));
   content_ += " w\r\n";
@@ -207,6 +205,13 @@ void TRpPDFCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   content_ += " RG\r\n";
   AppendColor(content_, BrushColor);
   content_ += " rg\r\n";
+}
+
+void TRpPDFCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  CheckPrinting();
+  const bool noPen = PenStyle == kPenClear, noBrush = BrushStyle == kBrushClear;
+  if (noPen && noBrush) return;
+  PenAndBrush(noPen);
   Point(x1, y1);
   content_ += ' ';
   AppendDecimal(content_, Points(x2 - x1));
@@ -220,13 +225,7 @@ void TRpPDFCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
   CheckPrinting();
   const bool noPen = PenStyle == kPenClear, noBrush = BrushStyle == kBrushClear;
   if (noPen && noBrush) return;
-  if (!noPen) DashPattern();
-  AppendDecimal(content_, Points(PenWidth));
-  content_ += " w\r\n";
-  AppendColor(content_, PenColor);
-  content_ += " RG\r\n";
-  AppendColor(content_, BrushColor);
-  content_ += " rg\r\n";
+  PenAndBrush(noPen);
   const int hx = rx / 2, hy = ry / 2;
   const auto lineTo = [this](int x, int y) {
     Point(x, y);

@@ -96,6 +96,7 @@ class TRpPDFCanvas {
   double Points(double units) const;
   void Point(double x, double y);
   void DashPattern();
+  void PenAndBrush(bool noPen);
   void TextLine(double x1, double y1, double x2, double y2);
   void StrokeLine(double x1, double y1, double x2, double y2);
   void Placement(const PdfRect& rect, int number);
