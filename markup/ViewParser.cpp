@@ -53,86 +53,6 @@ std::string JoinDir(const std::string& dir, const std::string& name) {
   return path.back() == '/' ? path + name : path + "/" + name;
 }
 
-// Position of the first CR or LF in bytes (npos when none); memchr keeps the scan fast.
-std::size_t LineEnd(std::string_view bytes) {
-  const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
-  const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data())
-                               : bytes.size();
-  if (const void* cr = std::memchr(bytes.data(), '\r', limit)) {
-    return static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
-  }
-  return lf ? limit : std::string_view::npos;
-}
-
-// Cuts a file's bytes, block by block, into lines ended by CR LF, LF or CR: piece(text)
-// receives the characters of a line (possibly in several parts), end() its end.
-template <class Piece, class End>
-class LineCutter {
- public:
-  LineCutter(Piece piece, End end) : piece_(piece), end_(end) {}
-  void Feed(std::string_view bytes) {
-    while (!bytes.empty()) {
-      if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);
-      afterCr_ = false;
-      const std::size_t end = LineEnd(bytes);
-      if (end == std::string_view::npos) {
-        piece_(bytes);
-        return;
-      }
-      piece_(bytes.substr(0, end));
-      end_();
-      afterCr_ = bytes[end] == '\r';
-      bytes.remove_prefix(end + 1);
-    }
-  }
-
- private:
-  Piece piece_;
-  End end_;
-  bool afterCr_ = false;
-};
-
-// The lines of a text file; CR LF, LF and CR each end a line. False when unreadable.
-// The file is read twice in blocks, once to count the lines and once to cut them, so
-// that the whole file is never held beside its lines and the list is allocated once.
-bool LoadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  constexpr std::size_t kBlock = 1 << 20;
-  std::vector<char> block(kBlock);
-  const auto readBlocks = [&](auto& cutter) {
-    in.clear();
-    in.seekg(0);
-    while (in) {
-      in.read(block.data(), static_cast<std::streamsize>(kBlock));
-      const auto got = static_cast<std::size_t>(in.gcount());
-      if (got > 0) cutter.Feed(std::string_view(block.data(), got));
-    }
-    return !in.bad();
-  };
-
-  std::size_t count = 0;
-  bool open = false;  // the last line has characters but no end yet
-  LineCutter counter([&open](std::string_view text) { open = open || !text.empty(); },
-                     [&count, &open] {
-                       ++count;
-                       open = false;
-                     });
-  if (!readBlocks(counter)) return false;
-  lines.clear();
-  lines.reserve(count + (open ? 1 : 0));
-
-  std::string line;
-  LineCutter cutter([&line](std::string_view text) { line.append(text); },
-                    [&line, &lines] {
-                      lines.push_back(line);
-                      line.clear();
-                    });
-  if (!readBlocks(cutter)) return false;
-  if (!line.empty()) lines.push_back(line);
-  return true;
-}
-
 // Code page 850 characters a DOS program writes, and their Windows-1252 counterparts.
 constexpr std::string_view kOemFirst =
     "\xA4\xA5\xA0\x82\xA1\xA2\xA3\x84\x89\x8B\x94\x81\x85\x8A\x8D\x95\x97\xA7\xF8";
@@ -324,7 +244,7 @@ void TViewParser::Reset() {
 void TViewParser::ProcessReport() {
   if (LogEnabled) WriteLog("Archivo de reporte: " + ReportFile);
   if (!FileExists(ReportFile)) return;
-  if (!LoadLines(ReportFile, ReportLines)) return;
+  if (!ReportLines.Load(ReportFile)) return;
   Procesa_Archivo();
 }
 
@@ -335,19 +255,19 @@ void TViewParser::Procesa_Archivo() {
   WriteLog("Paso Carga_Defaults");
 
   for (int i = 0; i <= 20; ++i) {
-    if (i < static_cast<int>(ReportLines.size()) - 1) PrescanLine(ReportLines[i]);
+    if (i < static_cast<int>(ReportLines.size()) - 1) PrescanLine(ReportLines[static_cast<std::size_t>(i)]);
   }
 
-  std::vector<std::string> defaults;
+  ReportText defaults;
   if (const std::string def = JoinDir(ProgramDir, std::string(kDefaultsFileName));
-      FileExists(def) && LoadLines(def, defaults)) {
-    for (const std::string& line : defaults) InterpretLine(line);
+      FileExists(def) && defaults.Load(def)) {
+    for (const std::string_view line : defaults) InterpretLine(line);
   }
 
   WriteLog("Paso Prepara_Pagina");
   const std::size_t count = ReportLines.size();
   for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
-    if (OnEscLinea) ReportLines[i] = OnEscLinea(ReportLines[i]);
+    if (OnEscLinea) ReportLines.Replace(i, OnEscLinea(std::string(ReportLines[i])));
     // No handler changes ReportLines, so the line is read in place.
     InterpretLine(ReportLines[i]);
     if (OnProcesaLinea) {
@@ -374,7 +294,7 @@ void TViewParser::Carga_Defaults() {
   MarginLeft = MarginRight = MarginTop = MarginBottom = 0.5;
 }
 
-void TViewParser::PrescanLine(const std::string& line) {
+void TViewParser::PrescanLine(std::string_view line) {
   if (line.empty() || line[0] != '<' || line.find('>') == std::string::npos) return;
   TokenizeTag(line);
   if (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1])) return;
@@ -584,16 +504,16 @@ void TViewParser::IncludeTag() {
   } while (!CurrentToken().empty());
 
   const std::string path = ResolveReportFile(file);
-  std::vector<std::string> lines;
-  if (path.empty() || !LoadLines(path, lines)) return;
+  ReportText lines;
+  if (path.empty() || !lines.Load(path)) return;
 
   ++includeDepth_;
   if (section.empty()) {
-    for (const std::string& line : lines) InterpretLine(line);
+    for (const std::string_view line : lines) InterpretLine(line);
   } else {
     bool inside = false;
     TagTokens marker;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
       const std::string upper = UpperText(line);
       if (inside && Contains(upper, "/REPORT")) break;
       if (Contains(upper, "REPORT")) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/values/DateTimeFormat.h"
+#include "markup/ReportText.h"
 #include "markup/StoredObjects.h"
 #include "markup/Tokenizer.h"
 #include "print/PrintObject.h"
@@ -113,7 +114,7 @@ class TViewParser {
   const NumberSeparators& Separators() const { return Separators_; }
 
   // ----- state, public for the exporters and the tests --------------------------------
-  std::vector<std::string> ReportLines;
+  ReportText ReportLines;
 
   // Modes.
   bool InHeader = false, InFooter = false, InDetail = false, InGroup = false;
@@ -205,7 +206,7 @@ class TViewParser {
   // Reader and driver (ViewParser.cpp).
   void Procesa_Archivo();
   void Carga_Defaults();
-  void PrescanLine(const std::string& line);
+  void PrescanLine(std::string_view line);
   /// Interprets a line whose text stays in place while it runs (ReportLines, a file
   /// read for INCLUDE or the defaults); ProcessLine copies a line for it.
   void InterpretLine(std::string_view line);
@@ -244,6 +245,17 @@ class TViewParser {
 
   // Variables (Variables.cpp).
   void InitializeTag();
+  /// The value of the running total in Variables[index].
+  double StoredTotal(std::size_t index) const;
+  // The value each running total holds as last written, kept beside its text so that the
+  // next row need not read the text back (by index in Variables); it counts only while
+  // the entry still holds that very text and the separators are unchanged.
+  struct TotalMemo {
+    std::string entry;
+    NumberSeparators separators;
+    double value = 0;
+  };
+  std::vector<TotalMemo> totalMemos_;
 
   // Columns (ColumnTags.cpp).
   void DefineColumns();

@@ -22,6 +22,8 @@ void WriteFile(const fs::path& path, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) out << line << "\r\n";
 }
 
+std::vector<std::string> LinesOf(const ReportText& text) { return {text.begin(), text.end()}; }
+
 std::vector<std::string> ReadLines(const fs::path& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
@@ -178,7 +180,7 @@ TEST(LineInterpreterTest, HooksConvertLinesAndReportProgress) {
     p.OnProcesaLinea = [&](int percent) { progress.push_back(percent); };
   });
   EXPECT_EQ(run.po->Texts(), (std::vector<std::string>{"one!", "two!"}));
-  EXPECT_EQ(run.parser->ReportLines, (std::vector<std::string>{"one!", "two!"}));
+  EXPECT_EQ(LinesOf(run.parser->ReportLines), (std::vector<std::string>{"one!", "two!"}));
   EXPECT_EQ(progress, (std::vector<int>{50, 100}));
 }
 
@@ -195,7 +197,7 @@ TEST(LineInterpreterTest, LineEndingsOfAllKinds) {
   parser.ProgramDir = dir.string();
   fake->StartJob();
   parser.ProcessReport();
-  EXPECT_EQ(parser.ReportLines, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(LinesOf(parser.ReportLines), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST(LineInterpreterTest, MissingReportFileIsLoggedAndLeavesAnEmptyJob) {

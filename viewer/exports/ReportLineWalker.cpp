@@ -36,7 +36,7 @@ bool ReportLineWalker::SkipDefinitionLine(const std::string& line) {
 void ReportLineWalker::WalkReport(const std::function<void(int)>& onProgress) {
   const std::size_t count = parser_.ReportLines.size();
   for (std::size_t i = 0; i < count; ++i) {
-    WalkLine(parser_.ReportLines[i]);
+    WalkLine(std::string(parser_.ReportLines[i]));
     if (onProgress) onProgress(static_cast<int>(i * 100 / count));
   }
 }

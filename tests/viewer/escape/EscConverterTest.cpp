@@ -327,7 +327,7 @@ TEST(EscConverter, InstallHooksTheEngineAndLogsConvertedLines) {
   engine.ProcessReport();
   pdf.EndJob();
   ASSERT_EQ(engine.ReportLines.size(), 2u);
-  EXPECT_EQ(engine.ReportLines[0], kSetup + kBoldTag);
+  EXPECT_EQ(std::string(engine.ReportLines[0]), kSetup + kBoldTag);
   EXPECT_EQ(engine.ReportLines[1], "Hello<br>");
   std::ifstream in(engine.LogFile);
   std::stringstream log;
