@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "pdf/PdfError.h"
@@ -16,12 +17,36 @@ constexpr const char* kDashPatterns[] = {"[] 0 d\r\n", "[16 8] 0 d\r\n", "[3] 0 
                                          "[8 4 2 4 2 4] 0 d\r\n"};
 // Pictures without a resolution of their own are taken at the screen's 96 pixels per inch.
 constexpr int kDefaultDpi = 96;
+
+// Room reserved for operators, counted generously: the longest dash pattern, "x y" of a
+// point, the stroke and fill colour pair, and a line of a few numbers and an operator.
+constexpr std::size_t kDashBytes = 24;
+constexpr std::size_t kPointBytes = 2 * kMaxDecimalBytes + 1;
+constexpr std::size_t kColorPairBytes = 2 * (kColorBytes + 5);
+constexpr std::size_t kPenAndBrushBytes = kDashBytes + kMaxDecimalBytes + 5 + kColorPairBytes;
+constexpr std::size_t kOperatorLineBytes = 4 * kMaxDecimalBytes + 32;
+// Everything a text item writes around its text and font selection: colours, the
+// rotation's save, restore and two matrices, BT, Td, Tj and ET.
+constexpr std::size_t kTextFrameBytes = kColorPairBytes + 4 * kOperatorLineBytes;
+
+// "c RG" and "c rg": the stroke and the fill colour.
+char* WriteColorPair(char* at, std::uint32_t stroke, std::uint32_t fill) {
+  at = WriteColor(at, stroke);
+  at = WriteChars(at, " RG\r\n");
+  at = WriteColor(at, fill);
+  return WriteChars(at, " rg\r\n");
+}
+
+char* WritePaintOperator(char* at, bool noPen, bool noBrush) {
+  return noBrush ? WriteChars(at, "S\r\n") : noPen ? WriteChars(at, "f\r\n") : WriteChars(at, "B\r\n");
+}
 }  // namespace
 
 void TRpPDFCanvas::CheckPrinting() const { file_.CheckPrinting(); }
 
 void TRpPDFCanvas::ResetTables() {
-  content_.clear();
+  content_.Clear();
+  fontSelectionKey_ = kNoKey;  // TrueType fonts are numbered afresh
   trueTypeFonts_.clear();
   trueTypeIndex_.clear();
   pictureKeys_.clear();
@@ -32,11 +57,11 @@ double TRpPDFCanvas::Points(double units) const { return units / file_.Resolutio
 double TRpPDFCanvas::X(double x) const { return Points(x); }
 double TRpPDFCanvas::Y(double y) const { return Points(file_.CurrentPageHeight() - y); }
 
-// Appends "x y" in points for device coordinates.
-void TRpPDFCanvas::Point(double x, double y) {
-  AppendDecimal(content_, X(x));
-  content_ += ' ';
-  AppendDecimal(content_, Y(y));
+// Writes "x y" in points for device coordinates.
+char* TRpPDFCanvas::WritePoint(char* at, double x, double y) const {
+  at = WriteDecimal(at, X(x));
+  *at++ = ' ';
+  return WriteDecimal(at, Y(y));
 }
 
 TRpTTFontData& TRpPDFCanvas::LoadTrueTypeFont() {
@@ -50,6 +75,7 @@ TRpTTFontData& TRpPDFCanvas::LoadTrueTypeFont() {
   if (!provider_) throw PdfError("No font engine to load the TrueType font " + Font.TrueTypeName);
   TRpTTFontData data;
   data.Key = key_;
+  AppendName(data.ResourceName, "F" + key_);
   provider_->FillFontData(Font, data);
   trueTypeFonts_.push_back(std::move(data));
   trueTypeIndex_.emplace(key_, trueTypeFonts_.size() - 1);
@@ -88,16 +114,37 @@ void TRpPDFCanvas::TextExtent(std::string_view text, PdfRect& rect) {
   rect.Bottom = rect.Top + static_cast<int>(RoundHalfEven(Font.Size / 72.0 * file_.Resolution));
 }
 
-void TRpPDFCanvas::SelectFont(const TRpTTFontData* trueType) {
-  if (trueType) {
-    AppendName(content_, "F" + trueType->Key);
-  } else {
-    content_ += "/F";
-    AppendInteger(content_, StandardFontResource(Font));
+// The text colour as stroke and fill colour; needs kColorPairBytes.
+char* TRpPDFCanvas::WriteTextColor(char* at) {
+  if (textColorKey_ != Font.Color) {
+    WriteColorPair(textColor_.data(), Font.Color, Font.Color);
+    textColorKey_ = Font.Color;
   }
-  content_ += ' ';
-  AppendInteger(content_, Font.Size);
-  content_ += " Tf\r\n";
+  std::memcpy(at, textColor_.data(), textColor_.size());
+  return at + textColor_.size();
+}
+
+// "/name size Tf"; needs the name's length plus kMaxIntegerBytes + 6 bytes.
+char* TRpPDFCanvas::WriteFontSelection(char* at, const TRpTTFontData* trueType) {
+  // Standard fonts are resources 1 to 14, TrueType fonts follow in table order.
+  const std::uint64_t font = trueType ? kStandardFontCount + 1 + static_cast<std::uint64_t>(trueType - trueTypeFonts_.data())
+                                      : static_cast<std::uint64_t>(StandardFontResource(Font));
+  const std::uint64_t key = font << 32 | static_cast<std::uint32_t>(Font.Size);
+  if (key != fontSelectionKey_) {
+    fontSelection_.clear();
+    if (trueType) {
+      fontSelection_ += trueType->ResourceName;
+    } else {
+      fontSelection_ += "/F";
+      AppendInteger(fontSelection_, StandardFontResource(Font));
+    }
+    fontSelection_ += ' ';
+    AppendInteger(fontSelection_, Font.Size);
+    fontSelection_ += " Tf\r\n";
+    fontSelectionKey_ = key;
+  }
+  std::memcpy(at, fontSelection_.data(), fontSelection_.size());
+  return at + fontSelection_.size();
 }
 
 void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, int rotation, bool rightToLeft) {
@@ -108,49 +155,53 @@ void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, i
   }
   TRpTTFontData* trueType = Font.IsTrueType() ? &LoadTrueTypeFont() : nullptr;
   if (trueType) trueType->MarkUsed(text);
+  const bool kerned = trueType && !trueType->Kerning.Empty();
 
   const double size = Font.Size;
   const double left = X(x);
   const double baseline = Y(y) - size;  // the baseline lies one font size below the top
   const double angle = rotation / 10.0 * std::numbers::pi / 180;
   const double cosA = rotation == 0 ? 1 : std::cos(angle), sinA = rotation == 0 ? 0 : std::sin(angle);
-  if (rotation != 0) content_ += "q\r\n";
-  AppendColor(content_, Font.Color);
-  content_ += " RG\r\n";
-  AppendColor(content_, Font.Color);
-  content_ += " rg\r\n";
+
+  // The whole text object in one reservation: the frame, the font and the text itself.
+  const std::size_t fontBytes = (trueType ? trueType->ResourceName.size() : 4) + kMaxIntegerBytes + 6;
+  const std::size_t textBytes = kerned ? KernedTextBytes(text.size()) : LiteralStringBytes(text.size());
+  char* at = content_.Reserve(kTextFrameBytes + fontBytes + textBytes);
+  if (rotation != 0) at = WriteChars(at, "q\r\n");
+  at = WriteTextColor(at);
   if (rotation != 0) {
     // cm is not allowed inside a text object, so the rotation is set up before BT.
-    content_ += "1 0 0 1 ";
-    AppendDecimal(content_, left);
-    content_ += ' ';
-    AppendDecimal(content_, baseline);
-    content_ += " cm\r\n";
-    AppendDecimal(content_, cosA);
-    content_ += ' ';
-    AppendDecimal(content_, sinA);
-    content_ += ' ';
-    AppendDecimal(content_, -sinA);
-    content_ += ' ';
-    AppendDecimal(content_, cosA);
-    content_ += " 0 0 cm\r\n";
+    at = WriteChars(at, "1 0 0 1 ");
+    at = WriteDecimal(at, left);
+    *at++ = ' ';
+    at = WriteDecimal(at, baseline);
+    at = WriteChars(at, " cm\r\n");
+    at = WriteDecimal(at, cosA);
+    *at++ = ' ';
+    at = WriteDecimal(at, sinA);
+    *at++ = ' ';
+    at = WriteDecimal(at, -sinA);
+    *at++ = ' ';
+    at = WriteDecimal(at, cosA);
+    at = WriteChars(at, " 0 0 cm\r\n");
   }
-  content_ += "BT\r\n";
-  SelectFont(trueType);
+  at = WriteChars(at, "BT\r\n");
+  at = WriteFontSelection(at, trueType);
   if (rotation == 0) {
-    AppendDecimal(content_, left);
-    content_ += ' ';
-    AppendDecimal(content_, baseline);
-    content_ += " Td\r\n";
+    at = WriteDecimal(at, left);
+    *at++ = ' ';
+    at = WriteDecimal(at, baseline);
+    at = WriteChars(at, " Td\r\n");
   }
-  if (trueType && !trueType->Kerning.Empty()) {
-    AppendKernedText(content_, text, trueType->Kerning);
+  if (kerned) {
+    at = WriteKernedText(at, text, trueType->Kerning);
   } else {
-    AppendLiteralString(content_, text);
-    content_ += " Tj";
+    at = WriteLiteralString(at, text);
+    at = WriteChars(at, " Tj");
   }
-  content_ += "\r\nET\r\n";
-  if (rotation != 0) content_ += "Q\r\n";
+  at = WriteChars(at, "\r\nET\r\n");
+  if (rotation != 0) at = WriteChars(at, "Q\r\n");
+  content_.Commit(at);
 
   if (Font.Underline || Font.StrikeOut) {
     PenStyle = kPenSolid;
@@ -171,24 +222,25 @@ void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, i
   }
 }
 
-void TRpPDFCanvas::DashPattern() {
-  content_ += kDashPatterns[PenStyle >= kPenSolid && PenStyle <= kPenDashDotDot ? PenStyle : kPenSolid];
+char* TRpPDFCanvas::WriteDashPattern(char* at) const {
+  const std::string_view pattern = kDashPatterns[PenStyle >= kPenSolid && PenStyle <= kPenDashDotDot ? PenStyle : kPenSolid];
+  std::memcpy(at, pattern.data(), pattern.size());
+  return at + pattern.size();
 }
 
 void TRpPDFCanvas::StrokeLine(double x1, double y1, double x2, double y2) {
   if (PenStyle == kPenClear) return;
-  DashPattern();
-  content_ += "1 J\r\n";
-  AppendDecimal(content_, Points(std::max(PenWidth, 1)));
-  content_ += " w\r\n";
-  AppendColor(content_, PenColor);
-  content_ += " RG\r\n";
-  AppendColor(content_, PenColor);
-  content_ += " rg\r\n";
-  Point(x1, y1);
-  content_ += " m\r\n";
-  Point(x2, y2);
-  content_ += " l\r\nS\r\n";
+  char* at = content_.Reserve(kPenAndBrushBytes + 2 * kOperatorLineBytes);
+  at = WriteDashPattern(at);
+  at = WriteChars(at, "1 J\r\n");
+  at = WriteDecimal(at, Points(std::max(PenWidth, 1)));
+  at = WriteChars(at, " w\r\n");
+  at = WriteColorPair(at, PenColor, PenColor);
+  at = WritePoint(at, x1, y1);
+  at = WriteChars(at, " m\r\n");
+  at = WritePoint(at, x2, y2);
+  at = WriteChars(at, " l\r\nS\r\n");
+  content_.Commit(at);
 }
 
 void TRpPDFCanvas::Line(int x1, int y1, int x2, int y2) {
@@ -196,50 +248,51 @@ void TRpPDFCanvas::Line(int x1, int y1, int x2, int y2) {
   StrokeLine(x1, y1, x2, y2);
 }
 
-// The operators every filled or outlined shape begins with.
-void TRpPDFCanvas::PenAndBrush(bool noPen) {
-  if (!noPen) DashPattern();
-  AppendDecimal(content_, Points(PenWidth));
-  content_ += " w\r\n";
-  AppendColor(content_, PenColor);
-  content_ += " RG\r\n";
-  AppendColor(content_, BrushColor);
-  content_ += " rg\r\n";
+// The operators every filled or outlined shape begins with; needs kPenAndBrushBytes.
+char* TRpPDFCanvas::WritePenAndBrush(char* at, bool noPen) const {
+  if (!noPen) at = WriteDashPattern(at);
+  at = WriteDecimal(at, Points(PenWidth));
+  at = WriteChars(at, " w\r\n");
+  return WriteColorPair(at, PenColor, BrushColor);
 }
 
 void TRpPDFCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   CheckPrinting();
   const bool noPen = PenStyle == kPenClear, noBrush = BrushStyle == kBrushClear;
   if (noPen && noBrush) return;
-  PenAndBrush(noPen);
-  Point(x1, y1);
-  content_ += ' ';
-  AppendDecimal(content_, Points(x2 - x1));
-  content_ += ' ';
-  AppendDecimal(content_, -Points(y2 - y1));
-  content_ += " re\r\n";
-  content_ += noBrush ? "S\r\n" : noPen ? "f\r\n" : "B\r\n";
+  char* at = content_.Reserve(kPenAndBrushBytes + kOperatorLineBytes + 8);
+  at = WritePenAndBrush(at, noPen);
+  at = WritePoint(at, x1, y1);
+  *at++ = ' ';
+  at = WriteDecimal(at, Points(x2 - x1));
+  *at++ = ' ';
+  at = WriteDecimal(at, -Points(y2 - y1));
+  at = WriteChars(at, " re\r\n");
+  at = WritePaintOperator(at, noPen, noBrush);
+  content_.Commit(at);
 }
 
 void TRpPDFCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
   CheckPrinting();
   const bool noPen = PenStyle == kPenClear, noBrush = BrushStyle == kBrushClear;
   if (noPen && noBrush) return;
-  PenAndBrush(noPen);
+  // The pen and brush, a move, four lines, four corners and the closing operators.
+  char* at = content_.Reserve(kPenAndBrushBytes + 10 * kOperatorLineBytes);
+  at = WritePenAndBrush(at, noPen);
   const int hx = rx / 2, hy = ry / 2;
-  const auto lineTo = [this](int x, int y) {
-    Point(x, y);
-    content_ += " l\r\n";
+  const auto lineTo = [this, &at](int x, int y) {
+    at = WritePoint(at, x, y);
+    at = WriteChars(at, " l\r\n");
   };
   // "v": the first control point is the current point, the second the corner itself.
-  const auto corner = [this](int cx, int cy, int ex, int ey) {
-    Point(cx, cy);
-    content_ += ' ';
-    Point(ex, ey);
-    content_ += " v\r\n";
+  const auto corner = [this, &at](int cx, int cy, int ex, int ey) {
+    at = WritePoint(at, cx, cy);
+    *at++ = ' ';
+    at = WritePoint(at, ex, ey);
+    at = WriteChars(at, " v\r\n");
   };
-  Point(x1, y1 + hy);
-  content_ += " m\r\n";
+  at = WritePoint(at, x1, y1 + hy);
+  at = WriteChars(at, " m\r\n");
   lineTo(x1, y2 - hy);
   corner(x1, y2, x1 + hx, y2);
   lineTo(x2 - hx, y2);
@@ -248,20 +301,23 @@ void TRpPDFCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
   corner(x2, y1, x2 - hx, y1);
   lineTo(x1 + hx, y1);
   corner(x1, y1, x1, y1 + hy);
-  content_ += "h\r\n";
-  content_ += noBrush ? "S\r\n" : noPen ? "f\r\n" : "B\r\n";
+  at = WriteChars(at, "h\r\n");
+  at = WritePaintOperator(at, noPen, noBrush);
+  content_.Commit(at);
 }
 
 void TRpPDFCanvas::Placement(const PdfRect& rect, int number) {
-  content_ += "q\r\n1 0 0 1 ";
-  Point(rect.Left, rect.Bottom);
-  content_ += " cm\r\n";
-  AppendDecimal(content_, Points(rect.Right - rect.Left));
-  content_ += " 0 0  ";
-  AppendDecimal(content_, Points(rect.Bottom - rect.Top));
-  content_ += " 0 0 cm\r\n/Im";
-  AppendInteger(content_, number);
-  content_ += " Do\r\nQ\r\n";
+  char* at = content_.Reserve(4 * kOperatorLineBytes);
+  at = WriteChars(at, "q\r\n1 0 0 1 ");
+  at = WritePoint(at, rect.Left, rect.Bottom);
+  at = WriteChars(at, " cm\r\n");
+  at = WriteDecimal(at, Points(rect.Right - rect.Left));
+  at = WriteChars(at, " 0 0  ");
+  at = WriteDecimal(at, Points(rect.Bottom - rect.Top));
+  at = WriteChars(at, " 0 0 cm\r\n/Im");
+  at = WriteInteger(at, number);
+  at = WriteChars(at, " Do\r\nQ\r\n");
+  content_.Commit(at);
 }
 
 int TRpPDFCanvas::DrawImage(PdfRect& rect, std::string_view data, int dpi, bool tile, bool clip, int key) {
@@ -281,14 +337,16 @@ int TRpPDFCanvas::DrawImage(PdfRect& rect, std::string_view data, int dpi, bool 
     rect.Right = rect.Left + static_cast<int>(RoundHalfEven(static_cast<double>(image.Width) / dpi * resolution));
     rect.Bottom = rect.Top + static_cast<int>(RoundHalfEven(static_cast<double>(image.Height) / dpi * resolution));
   }
-  content_ += "q\r\n";
+  content_.Append("q\r\n");
   if (clip) {
-    Point(rect.Left, rect.Bottom);
-    content_ += ' ';
-    AppendDecimal(content_, Points(rect.Right - rect.Left));
-    content_ += ' ';
-    AppendDecimal(content_, Points(rect.Bottom - rect.Top));
-    content_ += " re\r\nh\r\nW\r\nn\r\n";
+    char* at = content_.Reserve(2 * kOperatorLineBytes);
+    at = WritePoint(at, rect.Left, rect.Bottom);
+    *at++ = ' ';
+    at = WriteDecimal(at, Points(rect.Right - rect.Left));
+    *at++ = ' ';
+    at = WriteDecimal(at, Points(rect.Bottom - rect.Top));
+    at = WriteChars(at, " re\r\nh\r\nW\r\nn\r\n");
+    content_.Commit(at);
   }
   if (tile) {
     const int pictureDpi = dpi != 0 ? dpi : kDefaultDpi;
@@ -299,7 +357,7 @@ int TRpPDFCanvas::DrawImage(PdfRect& rect, std::string_view data, int dpi, bool 
   } else {
     Placement(rect, number);
   }
-  content_ += "Q\r\n";
+  content_.Append("Q\r\n");
   return number;
 }
 

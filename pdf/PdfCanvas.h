@@ -11,13 +11,16 @@
 // - Operations append to a reused buffer and do not allocate per call once it has grown.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "pdf/ContentBuffer.h"
 #include "pdf/PdfFont.h"
+#include "pdf/PdfNumbers.h"
 #include "pdf/PdfTrueTypeFonts.h"
 
 namespace talvern {
@@ -94,23 +97,30 @@ class TRpPDFCanvas {
   double X(double x) const;
   double Y(double y) const;
   double Points(double units) const;
-  void Point(double x, double y);
-  void DashPattern();
-  void PenAndBrush(bool noPen);
-  void TextLine(double x1, double y1, double x2, double y2);
+  char* WritePoint(char* at, double x, double y) const;
+  char* WriteDashPattern(char* at) const;
+  char* WritePenAndBrush(char* at, bool noPen) const;
+  char* WriteTextColor(char* at);
+  char* WriteFontSelection(char* at, const TRpTTFontData* trueType);
   void StrokeLine(double x1, double y1, double x2, double y2);
   void Placement(const PdfRect& rect, int number);
-  void SelectFont(const TRpTTFontData* trueType);
 
   TRpPDFFile& file_;
   TRpGDIInfoProvider* provider_ = nullptr;
-  std::string content_;  // the current page's operators
+  ContentBuffer content_;  // the current page's operators
   std::string reversed_;
   std::string key_;
   std::vector<TRpTTFontData> trueTypeFonts_;
   std::unordered_map<std::string, std::size_t> trueTypeIndex_;
   std::unordered_map<int, int> pictureKeys_;
   int lastImage_ = 0;
+
+  // Operators of consecutive text items repeat; each set is formatted once per change.
+  static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+  std::uint64_t textColorKey_ = kNoKey;       // colour textColor_ was written for
+  std::array<char, 2 * (kColorBytes + 5)> textColor_{};  // "c RG" and "c rg" lines
+  std::uint64_t fontSelectionKey_ = kNoKey;   // font and size fontSelection_ was written for
+  std::string fontSelection_;                 // "/name size Tf"
 };
 
 }  // namespace talvern

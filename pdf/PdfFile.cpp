@@ -106,7 +106,7 @@ void TRpPDFFile::WriteInformation() {
 }
 
 void TRpPDFFile::FinishPage() {
-  const std::string& content = canvas_.content_;
+  const std::string_view content = canvas_.content_.View();
   const std::string_view stream = Compressed ? (deflater_.Compress(content, packed_), std::string_view(packed_))
                                              : std::string_view(content);
   {
@@ -126,7 +126,7 @@ void TRpPDFFile::FinishPage() {
     AppendInteger(out_->Buffer(), static_cast<long long>(stream.size()));
     out_->Line("");
   }
-  canvas_.content_.clear();
+  canvas_.content_.Clear();
 }
 
 void TRpPDFFile::NewPage(int width, int height) {
@@ -201,7 +201,7 @@ void TRpPDFFile::WriteTail() {
       b += ' ';
     }
     for (const TRpTTFontData& font : trueTypeFonts) {
-      AppendName(b, "F" + font.Key);
+      b += font.ResourceName;
       b += ' ';
       Reference(b, font.FontObject);
       b += ' ';

@@ -1,17 +1,35 @@
 // Number and colour formatting for PDF files.
 //
-// Contract: every function appends to the caller's string and never consults the process
-// locale; nothing allocates beyond the string's own growth. Decimal numbers follow the
-// pattern "######0.00": an optional minus, at least one integer digit, a dot and two
-// decimals, rounded half away from zero; a value that rounds to zero is written "0.00".
+// Contract: no function consults the process locale. The Append functions append to the
+// caller's string; the Write functions write at a cursor into room the caller reserved
+// (at least the matching k...Bytes) and return the end of what they wrote, so that a
+// sequence of operators costs one reservation. Decimal numbers follow the pattern
+// "######0.00": an optional minus, at least one integer digit, a dot and two decimals,
+// rounded half away from zero; a value that rounds to zero is written "0.00".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace talvern {
 
-/// Appends a value with two decimals ("12.50", "-3.00", "0.00").
+/// Most bytes WriteDecimal writes (values are clamped to +-1e15: "-1000000000000000.00").
+inline constexpr std::size_t kMaxDecimalBytes = 20;
+/// Most bytes WriteInteger writes ("-9223372036854775808").
+inline constexpr std::size_t kMaxIntegerBytes = 20;
+/// Bytes WriteColor writes ("1.00 0.50 0.00").
+inline constexpr std::size_t kColorBytes = 14;
+
+/// Writes a value with two decimals ("12.50", "-3.00", "0.00").
+char* WriteDecimal(char* at, double value);
+/// Writes a whole number in decimal.
+char* WriteInteger(char* at, long long value);
+/// Writes a colour (red in the low byte, then green and blue) as three components,
+/// each byte / 256 written "0.00", separated by blanks: 0xFFFFFF gives "1.00 1.00 1.00".
+char* WriteColor(char* at, std::uint32_t color);
+
+/// Appends a value with two decimals, as WriteDecimal.
 void AppendDecimal(std::string& out, double value);
 
 /// Appends a whole number in decimal.
@@ -20,8 +38,7 @@ void AppendInteger(std::string& out, long long value);
 /// Appends a whole number as ten digits with leading zeros (cross-reference offsets).
 void AppendTenDigits(std::string& out, std::uint64_t value);
 
-/// Appends a colour (red in the low byte, then green and blue) as three components,
-/// each byte / 256 written "0.00", separated by blanks: 0xFFFFFF gives "1.00 1.00 1.00".
+/// Appends a colour, as WriteColor.
 void AppendColor(std::string& out, std::uint32_t color);
 
 /// Rounds to the nearest whole number, halves to the even neighbour.

@@ -325,6 +325,14 @@ class TPDFPrintObject final : public PrintObject {
   bool autoPaging_ = true;
 
   const SizedFont* measuring_ = nullptr;  // owned by the font engine; null: resolve again
+  TRpPDFFont measuredFont_;               // the font measuring_ was resolved for
+  bool sameAdvance_ = false;              // every code of measuring_ advances alike
+  /// The last report font SetFont mapped, and what it became.
+  struct FontMapping {
+    PrintFont from;
+    TRpPDFFont to;
+  };
+  std::optional<FontMapping> lastMapping_;
 
   std::array<double, kStackDepth + 1> yStack_{};  // 1-based
   int yDepth_ = 0;

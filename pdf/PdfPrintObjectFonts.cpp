@@ -1,5 +1,7 @@
 // TPDFPrintObject: the writer's current font, the font stack and text measuring.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "pdf/PdfFile.h"
 #include "pdf/PdfPrintObject.h"
@@ -8,15 +10,30 @@ namespace talvern {
 
 const TRpPDFFont& TPDFPrintObject::CurrentPdfFont() const { return document_->Canvas().Font; }
 
+namespace {
+
+// True when two fonts are measured with the same screen face at the same size: colour,
+// underline and strike-out do not change a width.
+bool SameMeasuringFace(const TRpPDFFont& a, const TRpPDFFont& b) {
+  return a.Kind == b.Kind && a.TrueTypeName == b.TrueTypeName && a.Bold == b.Bold &&
+         a.Italic == b.Italic && a.Size == b.Size;
+}
+
+}  // namespace
+
 void TPDFPrintObject::ApplyPdfFont(const TRpPDFFont& font) {
   TRpPDFCanvas& canvas = Canvas();
   canvas.Font = font;
-  measuring_ = nullptr;
+  if (measuring_ && !SameMeasuringFace(font, measuredFont_)) measuring_ = nullptr;
   // The writer refuses a face that is not TrueType here, when the font is selected.
   if (font.IsTrueType()) canvas.LoadTrueTypeFont();
 }
 
-void TPDFPrintObject::SetFont(const PrintFont& font) { ApplyPdfFont(MapPdfFont(font, fontMode_)); }
+void TPDFPrintObject::SetFont(const PrintFont& font) {
+  // Reports set the same font over and over (often once per cell); it is mapped once.
+  if (!lastMapping_ || !(lastMapping_->from == font)) lastMapping_ = FontMapping{font, MapPdfFont(font, fontMode_)};
+  ApplyPdfFont(lastMapping_->to);
+}
 
 PrintFont TPDFPrintObject::GetFont() {
   const TRpPDFFont& pdf = CurrentPdfFont();
@@ -59,17 +76,24 @@ void TPDFPrintObject::PopFont() {
 }
 
 const SizedFont& TPDFPrintObject::MeasuringFont() {
-  // Every font change goes through ApplyPdfFont, which forgets the resolved face.
+  // Every font change goes through ApplyPdfFont, which forgets the resolved face when the
+  // new font measures differently.
   if (!measuring_) {
     const TRpPDFFont& pdf = CurrentPdfFont();
     const FontFace& face = FontEngine::Shared().Resolve({PdfFontName(pdf), pdf.Bold, pdf.Italic});
     measuring_ = &face.AtSize(static_cast<double>(pdf.Size) * kScreenPixelsPerInch / 72.0);
+    measuredFont_ = pdf;
+    sameAdvance_ = std::all_of(std::begin(measuring_->advance), std::end(measuring_->advance),
+                               [this](int advance) { return advance == measuring_->advance[0]; });
   }
   return *measuring_;
 }
 
 int TPDFPrintObject::TextWidthTwips(std::string_view text) {
-  return MeasuringFont().Width(text) * kTwipsPerInch / kScreenPixelsPerInch;
+  const SizedFont& font = MeasuringFont();
+  // In a fixed-pitch face the sum of the advances is a product.
+  const int pixels = sameAdvance_ ? static_cast<int>(text.size()) * font.advance[0] : font.Width(text);
+  return pixels * kTwipsPerInch / kScreenPixelsPerInch;
 }
 
 int TPDFPrintObject::LineHeightTwips() {

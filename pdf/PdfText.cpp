@@ -1,11 +1,11 @@
 #include "pdf/PdfText.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "pdf/ContentBuffer.h"
 #include "pdf/PdfNumbers.h"
 
 namespace talvern {
@@ -21,43 +21,52 @@ std::array<bool, 256> MakeEscapeTable() {
 
 const std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
 
-// True when one of the eight bytes of a word needs an escape: below 32, 127, "(", ")" or
-// "\\". Each test is exact for the word as a whole (borrows can only mark a byte beside
-// one that matches), so a word without escapes is copied without looking at its bytes.
-bool WordNeedsEscape(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  const auto below = [](std::uint64_t x, std::uint64_t n) { return (x - kOnes * n) & ~x & kHighs; };
-  return (below(word, 32) | below(word ^ (kOnes * '('), 2) | below(word ^ (kOnes * '\\'), 1) |
-          below(word ^ (kOnes * 127), 1)) != 0;
+// Sixteen bytes tested at once; GCC and Clang turn the tests into a few vector
+// instructions, so text without escapes is scanned at a fraction of a step per byte.
+using Block = unsigned char __attribute__((vector_size(16)));
+
+// True when one of the sixteen bytes at bytes needs an escape.
+bool BlockNeedsEscape(const char* bytes) {
+  Block block;
+  std::memcpy(&block, bytes, sizeof block);
+  const Block hits = (block < 32) | (block == 127) | (block == '(') | (block == ')') | (block == '\\');
+  std::uint64_t halves[2];
+  std::memcpy(halves, &hits, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
 }
 
-// Appends text without the parentheses; runs without escapes are copied in one piece.
-void AppendEscaped(std::string& out, std::string_view text) {
-  std::size_t start = 0;
+// Length of the leading run of text that needs no escape.
+std::size_t CleanRun(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size()) {
-    std::uint64_t word = 0;
-    while (i + sizeof word <= text.size()) {
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if (WordNeedsEscape(word)) break;
-      i += sizeof word;
-    }
-    for (const std::size_t stop = std::min(i + sizeof word, text.size()); i < stop; ++i) {
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (!kNeedsEscape[c]) continue;
-      out.append(text.data() + start, i - start);
-      if (c == '(' || c == ')' || c == '\\') {
-        const char escaped[2] = {'\\', static_cast<char>(c)};
-        out.append(escaped, 2);
-      } else {
-        const char octal[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                               static_cast<char>('0' + (c & 7))};
-        out.append(octal, 4);
-      }
-      start = i + 1;
-    }
+  while (i + sizeof(Block) <= text.size() && !BlockNeedsEscape(text.data() + i)) i += sizeof(Block);
+  while (i < text.size() && !kNeedsEscape[static_cast<unsigned char>(text[i])]) ++i;
+  return i;
+}
+
+// A backslash before a delimiter; control bytes as three-digit octal.
+char* WriteEscape(char* at, unsigned char c) {
+  *at++ = '\\';
+  if (c == '(' || c == ')' || c == '\\') {
+    *at++ = static_cast<char>(c);
+  } else {
+    *at++ = static_cast<char>('0' + (c >> 6));
+    *at++ = static_cast<char>('0' + ((c >> 3) & 7));
+    *at++ = static_cast<char>('0' + (c & 7));
   }
-  out.append(text.data() + start, text.size() - start);
+  return at;
+}
+
+// Writes text without the parentheses (at most four bytes per byte); runs without
+// escapes are copied in one piece.
+char* WriteEscaped(char* at, std::string_view text) {
+  for (;;) {
+    const std::size_t run = CleanRun(text);
+    if (run != 0) std::memcpy(at, text.data(), run);
+    at += run;
+    if (run == text.size()) return at;
+    at = WriteEscape(at, static_cast<unsigned char>(text[run]));
+    text.remove_prefix(run + 1);
+  }
 }
 
 bool RegularNameByte(unsigned char c) {
@@ -73,10 +82,17 @@ bool RegularNameByte(unsigned char c) {
 
 }  // namespace
 
+char* WriteLiteralString(char* at, std::string_view text) {
+  *at++ = '(';
+  at = WriteEscaped(at, text);
+  *at++ = ')';
+  return at;
+}
+
 void AppendLiteralString(std::string& out, std::string_view text) {
-  out.push_back('(');
-  AppendEscaped(out, text);
-  out.push_back(')');
+  const std::size_t start = out.size();
+  out.resize(start + LiteralStringBytes(text.size()));
+  out.resize(static_cast<std::size_t>(WriteLiteralString(out.data() + start, text) - out.data()));
 }
 
 void AppendName(std::string& out, std::string_view name) {
@@ -103,20 +119,26 @@ void KerningTable::Set(std::uint8_t first, std::uint8_t second, int amount) {
   if (slot != 0) ++pairs_;
 }
 
-void AppendKernedText(std::string& out, std::string_view text, const KerningTable& kerning) {
-  out.append("[(");
+char* WriteKernedText(char* at, std::string_view text, const KerningTable& kerning) {
+  at = WriteChars(at, "[(");
   std::size_t start = 0;
   for (std::size_t i = 1; i < text.size(); ++i) {
     const int amount = kerning.Get(static_cast<std::uint8_t>(text[i - 1]), static_cast<std::uint8_t>(text[i]));
     if (amount == 0) continue;
-    AppendEscaped(out, text.substr(start, i - start));
-    out.append(") ");
-    AppendInteger(out, -amount);
-    out.append(" (");
+    at = WriteEscaped(at, text.substr(start, i - start));
+    at = WriteChars(at, ") ");
+    at = WriteInteger(at, -amount);
+    at = WriteChars(at, " (");
     start = i;
   }
-  AppendEscaped(out, text.substr(start));
-  out.append(")] TJ");
+  at = WriteEscaped(at, text.substr(start));
+  return WriteChars(at, ")] TJ");
+}
+
+void AppendKernedText(std::string& out, std::string_view text, const KerningTable& kerning) {
+  const std::size_t start = out.size();
+  out.resize(start + KernedTextBytes(text.size()));
+  out.resize(static_cast<std::size_t>(WriteKernedText(out.data() + start, text, kerning) - out.data()));
 }
 
 }  // namespace talvern

@@ -1,9 +1,12 @@
 // PDF syntax for strings and names: literal strings, the kerned text array, names.
 //
-// Contract: functions append to the caller's string. Text is Windows-1252 bytes (the euro
-// sign is the byte 0x80) and is written byte for byte, escaped only where PDF syntax needs it.
+// Contract: the Append functions append to the caller's string; the Write functions write
+// at a cursor into room the caller reserved (LiteralStringBytes, KernedTextBytes) and
+// return the end of what they wrote. Text is Windows-1252 bytes (the euro sign is the byte 0x80) and is written
+// byte for byte, escaped only where PDF syntax needs it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +17,12 @@ namespace talvern {
 /// Appends "(" + text + ")": a backslash before "(", ")" and "\", control bytes (below 32
 /// and 127) as three-digit octal escapes so that line ends survive reading.
 void AppendLiteralString(std::string& out, std::string_view text);
+
+/// Most bytes a literal string of a text of textBytes bytes takes (every byte escaped).
+constexpr std::size_t LiteralStringBytes(std::size_t textBytes) { return 4 * textBytes + 2; }
+
+/// Writes the literal string of AppendLiteralString.
+char* WriteLiteralString(char* at, std::string_view text);
 
 /// Appends "/" + name, writing bytes outside the regular printable characters as "#xx".
 void AppendName(std::string& out, std::string_view name);
@@ -39,5 +48,12 @@ class KerningTable {
 /// pieces are separated by the adjustment in 1/1000 em, which TJ subtracts from the
 /// advance ("[(A) 80 (V)] TJ" for a pair kerned by -80).
 void AppendKernedText(std::string& out, std::string_view text, const KerningTable& kerning);
+
+/// Most bytes the TJ array of a text of textBytes bytes takes (every byte an octal escape
+/// followed by the widest adjustment, ") -32768 (").
+constexpr std::size_t KernedTextBytes(std::size_t textBytes) { return 16 * textBytes + 8; }
+
+/// Writes the TJ array of AppendKernedText.
+char* WriteKernedText(char* at, std::string_view text, const KerningTable& kerning);
 
 }  // namespace talvern

@@ -23,6 +23,7 @@ namespace talvern {
 /// Everything the writer keeps about one TrueType font of the document.
 struct TRpTTFontData {
   std::string Key;                        ///< table key: space-free name + style set number
+  std::string ResourceName;               ///< "/F" + Key written as a PDF name
   std::string PdfName;                    ///< BaseFont: family without spaces + ",Bold" ...
   std::string Encoding = "WinAnsiEncoding";  ///< the font's encoding name
   bool Embedded = false;                  ///< font file written into the document

@@ -327,6 +327,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"images", PdfFontMode::Images, "yes"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A width is the sum of the screen face's advances, in fixed-pitch and proportional faces
+// alike, after changes that keep the face (colour, underline) and after changes of size,
+// style and face.
+TEST(PdfPrintObjectFonts, TextWidthIsTheSumOfTheScreenAdvances) {
+  const struct {
+    const char* face;
+    int size;
+    bool bold;
+    bool underline;
+  } cases[] = {
+      {"Courier", 10, false, false}, {"Courier", 10, false, true}, {"Courier", 8, false, false},
+      {"Courier", 8, true, false},   {"Arial", 8, true, false},    {"Arial", 10, false, false},
+      {"Times New Roman", 12, false, false}, {"Courier", 12, false, false},
+  };
+  const std::string text = "Width of (every) byte: \x80\xE9\t|0123456789 WWW iii";
+  TempDir dir;
+  Job job(dir.File("widths.pdf"));
+  for (const auto& c : cases) {
+    PrintFont font = Font(c.face, c.size, 0xFF0000);
+    font.style.bold = c.bold;
+    font.style.underline = c.underline;
+    job.pdf.SetFont(font);
+    job.pdf.SetFontColor(0x00FF00);
+    const FontFace& face = FontEngine::Shared().Resolve({PdfFontName(job.pdf.CurrentPdfFont()), c.bold, false});
+    const SizedFont& screen = face.AtSize(c.size * 96 / 72.0);
+    for (const std::string_view piece : {std::string_view(text), std::string_view(text).substr(0, 5), std::string_view()}) {
+      const int twips = screen.Width(piece) * 1440 / 96;
+      EXPECT_EQ(job.pdf.TextWidth(piece), twips / 1440.0) << c.face << ' ' << c.size << " \"" << piece << '"';
+    }
+  }
+  job.pdf.EndJob();
+}
+
 TEST(PdfPrintObjectFonts, PopFontRestoresTheKindThatWasPushed) {
   TempDir dir;
   Job job(dir.File("stack.pdf"));
