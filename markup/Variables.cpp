@@ -23,15 +23,31 @@ std::string_view EntryValue(const std::string& entry) {
   return std::string_view(entry).substr(entry.find('=') + 1);
 }
 
-// True when the stored (upper-case) name is the name upper-cased; compared without a copy,
-// as totals look their variable up at every row.
-bool IsStoredName(std::string_view stored, std::string_view name) {
-  if (stored.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-    if (c != stored[i]) return false;
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsUpper(std::string_view stored, std::string_view key) {
+  if (stored.size() != key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (UpperChar(key[i]) != stored[i]) return false;
   }
   return true;
+}
+
+// True when the entry's name (before its first "=", trimmed) is the key upper-cased. Totals
+// look their variable up at every row, so an entry is compared in place, without copies.
+bool IsEntryOf(const std::string& entry, std::string_view key) {
+  const std::size_t n = key.size();
+  if (entry.size() > n && !IsTrimmable(entry.front())) {
+    // A name as the engine writes it, untrimmed and right before the "=": compared as it
+    // stands (a key holding "=" names nothing, as the name ends at the first "=").
+    if (entry[n] == '=') {
+      return EqualsUpper(std::string_view(entry).substr(0, n), key) &&
+             key.find('=') == std::string_view::npos;
+    }
+    // Without a blank or "=" after n characters the name has another length.
+    if (!IsTrimmable(entry[n])) return false;
+  }
+  return EqualsUpper(EntryName(entry), key);
 }
 
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
@@ -43,7 +59,7 @@ bool IsQuote(char c) { return c == '\'' || c == '"'; }
 int TViewParser::FindVariable(const std::string& name) const {
   const std::string_view key = TrimView(name);
   for (std::size_t i = 0; i < Variables.size(); ++i) {
-    if (IsStoredName(EntryName(Variables[i]), key)) return static_cast<int>(i);
+    if (IsEntryOf(Variables[i], key)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -83,10 +99,31 @@ void TViewParser::AddToVariable(const std::string& name, const std::string& text
   }
   // A total runs at every row: its entry is rewritten in place, found once, without
   // building a new entry (a found name is valid, and a formatted total has no blanks).
-  std::string& entry = Variables[static_cast<std::size_t>(at)];
-  const std::size_t eq = entry.find('=');
-  sum += ParseNumber(std::string_view(entry).substr(eq + 1), Separators_).value;
-  entry.replace(eq + 1, std::string::npos, FormatFixed(sum, kTotalPrecision, kTotalDecimals, Separators_));
+  const auto index = static_cast<std::size_t>(at);
+  sum += StoredTotal(index);
+  std::string& entry = Variables[index];
+  entry.resize(entry.find('=') + 1);
+  // The value the next row would read back from that text is kept beside it.
+  const double written = AppendFixed(entry, sum, kTotalPrecision, kTotalDecimals, Separators_);
+  if (totalMemos_.size() <= index) totalMemos_.resize(index + 1);
+  TotalMemo& memo = totalMemos_[index];
+  memo.entry = entry;
+  memo.separators = Separators_;
+  memo.value = written;
+}
+
+double TViewParser::StoredTotal(std::size_t index) const {
+  const std::string& entry = Variables[index];
+  // Whatever wrote the entry since (VAR, SET, CLEAR, INITIALIZE, a reset) left another
+  // text, or the separators that read it changed: the text is read again.
+  if (index < totalMemos_.size()) {
+    const TotalMemo& memo = totalMemos_[index];
+    if (memo.entry == entry && memo.separators.decimal == Separators_.decimal &&
+        memo.separators.thousand == Separators_.thousand) {
+      return memo.value;
+    }
+  }
+  return ParseNumber(EntryValue(entry), Separators_).value;
 }
 
 // ----- expansion -----------------------------------------------------------------------

@@ -47,12 +47,13 @@ constexpr std::uint64_t kSmallestFull = 100'000'000'000'000;  // 10^14: 15 digit
 
 // The 15 significant digits of a positive magnitude, rounded half to even on its exact
 // binary value (as std::to_chars rounds), by whole-number arithmetic: the magnitude is
-// mantissa / 2^shift, and mantissa x 10^p stays within 128 bits for p up to 22. Covers
-// 1E-8 .. 1E15 roughly; false outside, where to_chars takes over.
-bool ExactDigits(double magnitude, Decimal& d) {
+// mantissa / 2^shift, and mantissa x 10^p stays within 128 bits for p up to 22. Gives
+// magnitude ~ whole x 10^(exponent - 15) with 10^14 <= whole < 10^15. Covers 1E-8 .. 1E15
+// roughly; false outside, where to_chars takes over.
+bool ExactSignificand(double magnitude, std::uint64_t& significand, int& exponent) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biasedExponent = static_cast<int>(bits >> 52);
-  if (biasedExponent == 0) return false;  // subnormal: far below the range
+  if (biasedExponent == 0) return false;  // zero or subnormal: far below the range
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int shift = 1075 - biasedExponent;  // magnitude = mantissa / 2^shift
   if (shift <= 0 || shift >= 127) return false;
@@ -79,16 +80,22 @@ bool ExactDigits(double magnitude, Decimal& d) {
       whole = kSmallestFull;
       ++power;
     }
-    auto digits = static_cast<std::uint64_t>(whole);
-    for (int i = kSignificantDigits - 1; i >= 0; --i) {
-      d.buffer[static_cast<std::size_t>(i)] = static_cast<char>('0' + digits % 10);
-      digits /= 10;
-    }
-    d.count = kSignificantDigits;
-    d.exponent = power + 1;
+    significand = static_cast<std::uint64_t>(whole);
+    exponent = power + 1;
     return true;
   }
   return false;
+}
+
+bool ExactDigits(double magnitude, Decimal& d) {
+  std::uint64_t digits = 0;
+  if (!ExactSignificand(magnitude, digits, d.exponent)) return false;
+  for (int i = kSignificantDigits - 1; i >= 0; --i) {
+    d.buffer[static_cast<std::size_t>(i)] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  d.count = kSignificantDigits;
+  return true;
 }
 
 Decimal Decompose(double value) {
@@ -350,6 +357,139 @@ class SectionWriter {
   int exponent_ = 0;
 };
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+std::uint64_t PowerOfTen(int n) {
+  return static_cast<std::uint64_t>(kWidePowersOfTen[static_cast<std::size_t>(n)]);
+}
+
+// A magnitude as the fixed format writes it in the common case: rounded to `precision`
+// significant digits, half away from zero, it is figures x 10^(exponent - precision) with
+// exactly `precision` figures, and every figure lands within the integer part and the
+// decimals asked for (so no second rounding to the decimals happens).
+struct FixedDigits {
+  std::uint64_t figures = 0;
+  int exponent = 0;
+};
+
+// False where the exact digits are not at hand (zero, far magnitudes), where the value
+// needs the general format, or where the decimals cut into the significant digits.
+bool RoundFixed(double value, int precision, int digits, FixedDigits& f) {
+  std::uint64_t whole = 0;
+  if (!ExactSignificand(std::fabs(value), whole, f.exponent)) return false;
+  // RoundTo's rule on the 15 digits: up when the first dropped digit is 5 or more.
+  const std::uint64_t dropped = PowerOfTen(kSignificantDigits - precision);
+  f.figures = whole / dropped;
+  if (dropped > 1 && whole % dropped >= dropped / 2) ++f.figures;
+  if (f.figures == PowerOfTen(precision)) {  // 9...9 rounded up into one more digit
+    f.figures /= 10;
+    ++f.exponent;
+  }
+  return f.exponent <= precision && f.exponent + digits >= precision;
+}
+
+// "00" to "99": figures are written two at a time.
+constexpr std::array<char, 200> MakeFigurePairs() {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}
+constexpr std::array<char, 200> kFigurePairs = MakeFigurePairs();
+
+// The last `count` decimal figures of value, leading zeros included, at out.
+void WriteFigures(std::uint64_t value, int count, char* out) {
+  char* at = out + count;
+  for (; count >= 2; count -= 2) {
+    at -= 2;
+    std::copy_n(kFigurePairs.data() + 2 * (value % 100), 2, at);
+    value /= 100;
+  }
+  if (count == 1) *--at = static_cast<char>('0' + value % 10);
+}
+
+// The fixed format from FixedDigits, built in one buffer: the same text as from the
+// decimal digits, whose trailing zeros the padding to `digits` decimals puts back.
+void AppendFixedDigits(std::string& out, bool negative, FixedDigits f, int precision,
+                       int digits, const NumberSeparators& seps) {
+  std::array<char, kSignificantDigits> figures{};
+  WriteFigures(f.figures, precision, figures.data());
+  // Sign, up to 15 integer figures, the separator, up to 18 decimals.
+  std::array<char, 40> text{};
+  char* end = text.data();
+  if (negative) *end++ = '-';
+  const int integerFigures = std::max(f.exponent, 0);
+  if (integerFigures > 0) {
+    end = std::copy_n(figures.data(), integerFigures, end);
+  } else {
+    *end++ = '0';
+  }
+  if (digits > 0) {
+    *end++ = seps.decimal;
+    end = std::fill_n(end, std::max(-f.exponent, 0), '0');
+    end = std::copy_n(figures.data() + integerFigures, precision - integerFigures, end);
+    end = std::fill_n(end, digits - (precision - f.exponent), '0');
+  }
+  out.append(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
+// The fixed format through the decimal digits, for what FixedDigits does not cover.
+void AppendFixedDecimal(std::string& out, double value, int precision, int digits,
+                        const NumberSeparators& seps) {
+  Decimal d = Decompose(value);
+  RoundTo(d, precision);
+  if (d.exponent > precision) {
+    out += FormatGeneral(value, precision, seps);
+    return;
+  }
+  RoundTo(d, d.exponent + digits);
+  if (d.negative && !d.empty()) out += '-';
+  if (d.exponent > 0) {
+    AppendIntegerDigits(out, d);
+  } else {
+    out += '0';
+  }
+  if (digits > 0) {
+    out += seps.decimal;
+    const std::size_t written = AppendFractionDigits(out, d);
+    out.append(static_cast<std::size_t>(digits) - written, '0');
+  }
+}
+
+// Writes the fixed format; true when it came from f, which then holds the digits.
+bool WriteFixed(std::string& out, double value, int precision, int digits,
+                const NumberSeparators& seps, FixedDigits& f) {
+  if (!std::isfinite(value)) {
+    out += NonFinite(value);
+    return false;
+  }
+  if (RoundFixed(value, precision, digits, f)) {
+    AppendFixedDigits(out, value < 0, f, precision, digits, seps);
+    return true;
+  }
+  AppendFixedDecimal(out, value, precision, digits, seps);
+  return false;
+}
+
+// The value of figures x 10^(exponent - precision), rounded to the nearest double as a
+// correct decimal reader rounds it; false when that takes more than one operation.
+bool ValueOfFixedDigits(const FixedDigits& f, int precision, double& magnitude) {
+  const int scale = f.exponent - precision;
+  if (scale >= 0) {
+    // Below 10^precision: a whole number every double holds exactly.
+    magnitude = static_cast<double>(f.figures) * kExactPowersOfTen[scale];
+    return true;
+  }
+  if (-scale >= static_cast<int>(std::size(kExactPowersOfTen))) return false;
+  // Two exact operands: the division rounds once, to the nearest double.
+  magnitude = static_cast<double>(f.figures) / kExactPowersOfTen[-scale];
+  return true;
+}
+
 }  // namespace
 
 std::string FormatGeneral(double value, int precision, const NumberSeparators& seps) {
@@ -376,27 +516,27 @@ std::string FormatGeneral(double value, int precision, const NumberSeparators& s
 }
 
 std::string FormatFixed(double value, int precision, int digits, const NumberSeparators& seps) {
-  if (!std::isfinite(value)) return NonFinite(value);
   precision = std::clamp(precision, 1, kSignificantDigits);
   digits = std::clamp(digits, 0, 18);
-  Decimal d = Decompose(value);
-  RoundTo(d, precision);
-  if (d.exponent > precision) return FormatGeneral(value, precision, seps);
-  RoundTo(d, d.exponent + digits);
   std::string out;
-  out.reserve(static_cast<std::size_t>(std::max(d.exponent, 1) + digits + 2));
-  if (d.negative && !d.empty()) out += '-';
-  if (d.exponent > 0) {
-    AppendIntegerDigits(out, d);
-  } else {
-    out += '0';
-  }
-  if (digits > 0) {
-    out += seps.decimal;
-    const std::size_t written = AppendFractionDigits(out, d);
-    out.append(static_cast<std::size_t>(digits) - written, '0');
-  }
+  FixedDigits f;
+  WriteFixed(out, value, precision, digits, seps, f);
   return out;
+}
+
+double AppendFixed(std::string& out, double value, int precision, int digits,
+                   const NumberSeparators& seps) {
+  precision = std::clamp(precision, 1, kSignificantDigits);
+  digits = std::clamp(digits, 0, 18);
+  const std::size_t start = out.size();
+  FixedDigits f;
+  double magnitude = 0;
+  // With other separators the text may read as something else: only reading it tells.
+  if (WriteFixed(out, value, precision, digits, seps, f) && PlainSeparators(seps) &&
+      ValueOfFixedDigits(f, precision, magnitude)) {
+    return value < 0 ? -magnitude : magnitude;
+  }
+  return ParseNumber(std::string_view(out).substr(start), seps).value;
 }
 
 std::string FormatFloat(std::string_view picture, double value, const NumberSeparators& seps) {

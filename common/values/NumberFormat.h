@@ -22,5 +22,10 @@ std::string FormatGeneral(double value, int precision, const NumberSeparators& s
 /// significant digits; general format when the integer part has more than `precision` digits.
 std::string FormatFixed(double value, int precision, int digits,
                         const NumberSeparators& seps = {});
+/// FormatFixed's text appended to out. Returns the value ParseNumber(text, seps) reads back
+/// from that text, worked out from the rounded digits where they allow it: a running total
+/// is rewritten in place and keeps its value without reading its text again.
+double AppendFixed(std::string& out, double value, int precision, int digits,
+                   const NumberSeparators& seps = {});
 
 }  // namespace talvern

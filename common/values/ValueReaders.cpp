@@ -123,13 +123,6 @@ double ParseLength(std::string_view text, bool convert, ReportUnits units) {
 
 namespace {
 
-// Separators with which an amount can be read digit by digit: no separator is a digit, a
-// blank or "-", and the two differ (otherwise stripping and reading interfere).
-bool PlainSeparators(const NumberSeparators& seps) {
-  const auto plain = [](char c) { return !IsDigit(c) && !IsBlank(c) && c != '-'; };
-  return plain(seps.decimal) && plain(seps.thousand) && seps.decimal != seps.thousand;
-}
-
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -148,9 +141,7 @@ QuickRead ReadAmountQuickly(std::string_view text, const NumberSeparators& seps,
   int decimals = 0;
   bool point = false, digit = false, negative = false;
   for (const char c : text) {
-    if (c == '-') {
-      negative = true;
-    } else if (IsDigit(c)) {
+    if (IsDigit(c)) {  // digits first: they are most of an amount
       digit = true;
       if (point) ++decimals;
       if (c == '0') {
@@ -161,6 +152,8 @@ QuickRead ReadAmountQuickly(std::string_view text, const NumberSeparators& seps,
       if (significant > 15) return QuickRead::TooLong;
       for (; pendingZeros > 0; --pendingZeros) mantissa *= 10;
       mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    } else if (c == '-') {
+      negative = true;
     } else if (c == seps.decimal) {
       if (point) return QuickRead::NotANumber;
       point = true;
@@ -182,6 +175,12 @@ QuickRead ReadAmountQuickly(std::string_view text, const NumberSeparators& seps,
 }
 
 }  // namespace
+
+// Other separators make stripping and reading interfere: the general reader handles them.
+bool PlainSeparators(const NumberSeparators& seps) {
+  const auto plain = [](char c) { return !IsDigit(c) && !IsBlank(c) && c != '-'; };
+  return plain(seps.decimal) && plain(seps.thousand) && seps.decimal != seps.thousand;
+}
 
 ParsedNumber ParseNumber(std::string_view text, const NumberSeparators& seps) {
   if (PlainSeparators(seps)) {

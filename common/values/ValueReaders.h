@@ -34,6 +34,9 @@ double ParseLength(std::string_view text, bool convert = false,
                    ReportUnits units = ReportUnits::Inches);
 /// An amount as report programs print it (trailing sign, thousand separators).
 ParsedNumber ParseNumber(std::string_view text, const NumberSeparators& seps = {});
+/// True when the separators cannot be taken for anything else in an amount: neither is a
+/// digit, a blank or "-", and the two differ. Amounts are then read digit by digit.
+bool PlainSeparators(const NumberSeparators& seps);
 /// Every character a digit, "-" or the decimal separator (true for the empty text).
 bool IsNumeric(std::string_view text, const NumberSeparators& seps = {});
 /// Number of characters after the first decimal separator of an amount.

@@ -159,5 +159,87 @@ TEST(VariablesTest, AddToVariableWritesFixedNotationWithTheReportsSeparator) {
   EXPECT_EQ(p.GetVariable("THIRD"), "0,333333333300000000");
 }
 
+// A running total keeps ten significant digits at every row: each addition reads the
+// total back from its text, so the digits cut off one row never come back.
+struct TotalCase {
+  int id;
+  NumberSeparators separators;
+  std::vector<std::string> amounts;
+  std::string total;
+  const char* comment;
+};
+
+TEST(VariablesTest, RunningTotalsAreRoundedToTenDigitsAtEveryRow) {
+  const NumberSeparators dot{'.', ','};
+  const NumberSeparators comma{',', '.'};
+  const TotalCase cases[] = {
+      {1, dot, {"0.1", "0.2", "0.3", "0.4"}, "1.000000000000000000",
+       "decimal fractions add up exactly, unlike the doubles themselves"},
+      {2, dot, std::vector<std::string>(10, "0.1"), "1.000000000000000000", "ten times 0.1"},
+      {3, dot, {"1234567.891", "0.0004", "0.0004", "0.0004"}, "1234567.891000000000000000",
+       "the eleventh digit is dropped at every row, so small amounts never add up"},
+      {4, dot, {"1234567.891", "0.0005"}, "1234567.892000000000000000", "a half rounds up"},
+      {5, dot, {"-1,000.25", "250.50-", "-0.000000000012345678"}, "-1250.750000000000000000",
+       "negatives with leading and trailing sign; a tiny amount vanishes"},
+      {6, dot, {"0.000000001234567891234"}, "0.000000001234567891", "ten digits of a tiny amount"},
+      {7, dot, {"0.0000000000123456789"}, "0.000000000012345679", "cut by the 18 decimals"},
+      {8, dot, {"9,999,999,999", "0.4"}, "9999999999.000000000000000000", "ten digits of whole part"},
+      {9, dot, {"9999999999", "1"}, "1E10", "beyond ten digits: the general format"},
+      {10, dot, {"9999999999", "1", "5"}, "5.000000000000000000",
+       "a total in the general format reads back as no number"},
+      {11, dot, {"-9999999999.6"}, "-1E10", "rounded up into eleven digits"},
+      {12, comma, {"1.234,56", "0,44", "-1.000"}, "235,000000000000000000", "comma decimal"},
+      {13, comma, {"0,1", "0,2"}, "0,300000000000000000", "comma decimal fractions"},
+      {14, dot, {"12a", "3"}, "3.000000000000000000", "text that is no number adds nothing"},
+      {15, dot, {"5", "-5"}, "0.000000000000000000", "back to zero"},
+  };
+  for (const TotalCase& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c.id) + ": " + c.comment);
+    ReportRun run = RunReport({});
+    TViewParser& p = *run.parser;
+    p.Separators_ = c.separators;
+    for (const std::string& amount : c.amounts) p.AddToVariable("Total", amount);
+    EXPECT_EQ(p.GetVariable("TOTAL"), c.total);
+  }
+}
+
+TEST(VariablesTest, ARunningTotalReadsWhateverElseWroteItsVariable) {
+  ReportRun run = RunReport({});
+  TViewParser& p = *run.parser;
+  p.AddToVariable("T", "5");
+  p.AddToVariable("T", "5");
+  p.SetVariable("T", "100");
+  p.AddToVariable("T", "1");
+  EXPECT_EQ(p.GetVariable("T"), "101.000000000000000000");
+
+  // A write that leaves the very same text changes nothing to read.
+  p.SetVariable("T", "101.000000000000000000");
+  p.AddToVariable("T", "1");
+  EXPECT_EQ(p.GetVariable("T"), "102.000000000000000000");
+
+  p.Variables[0] = "T=7";
+  p.AddToVariable("T", "1");
+  EXPECT_EQ(p.GetVariable("T"), "8.000000000000000000");
+
+  // The same text under other separators is another number: "1.5" with "." as the
+  // thousand separator reads as 15 followed by the 17 zeros of the decimals.
+  p.AddToVariable("S", "1.5");
+  p.Separators_ = {',', '.'};
+  p.AddToVariable("S", "1");
+  EXPECT_EQ(p.GetVariable("S"), "1,5E18");
+
+  // After a reset (separators too) the index of a total may hold another entry.
+  p.Reset();
+  p.AddToVariable("U", "2");
+  p.AddToVariable("U", "2");
+  EXPECT_EQ(p.VariableAt(0), (std::pair<std::string, std::string>{"U", "4.000000000000000000"}));
+}
+
+TEST(VariablesTest, RunningTotalsOfAColumnReport) {
+  ReportRun run = RunReport({"<DEFCOL 1 LEFT=0 WIDTH=2 TOTAL=SUM>", "<BODY>", "<COL 1>1,000.10",
+                             "<COL 1>0.20", "<VAR SUM=10>", "<COL 1>-0.05", "Total: %sum%"});
+  EXPECT_EQ(run.po->Texts().back(), "Total: 9.950000000000000000");
+}
+
 }  // namespace
 }  // namespace talvern::test

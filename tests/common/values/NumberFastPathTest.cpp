@@ -149,6 +149,36 @@ TEST(NumberFastPath, FormatFixedMatchesTheGeneralConversion) {
   }
 }
 
+TEST(NumberFastPath, AppendFixedGivesTheValueReadBackFromItsText) {
+  const struct {
+    int precision, digits;
+  } settings[] = {{10, 18}, {15, 2}, {15, 0}, {7, 4}, {1, 18}, {10, 3}};
+  // Besides the usual pairs, separators the digit-by-digit reader leaves to the text:
+  // equal ones, a "-" or a digit as the decimal separator.
+  const NumberSeparators odd[] = {{'.', '.'}, {'-', ','}, {'5', ','}, {'.', ' '}};
+  std::vector<NumberSeparators> all = {kDot, kComma};
+  all.insert(all.end(), std::begin(odd), std::end(odd));
+  std::vector<double> values = RandomValues();
+  for (double v : {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e10, 9999999999.5, -9999999999.4,
+                   12345678.9e-20}) {
+    values.push_back(v);
+  }
+  for (const NumberSeparators& seps : all) {
+    for (const auto& s : settings) {
+      for (double v : values) {
+        std::string out = "T=";
+        const double readBack = AppendFixed(out, v, s.precision, s.digits, seps);
+        const std::string text = FormatFixed(v, s.precision, s.digits, seps);
+        ASSERT_EQ(out, "T=" + text) << v;
+        const double expected = ParseNumber(text, seps).value;
+        ASSERT_EQ(readBack, expected) << v << " precision " << s.precision << " digits " << s.digits
+                                      << " separators " << seps.decimal << seps.thousand;
+        ASSERT_EQ(std::signbit(readBack), std::signbit(expected)) << v;
+      }
+    }
+  }
+}
+
 TEST(NumberFastPath, ParseNumberMatchesTheGeneralConversion) {
   std::mt19937_64 random(7);
   std::uniform_int_distribution<long long> cents(-99'999'999'999'999, 99'999'999'999'999);
