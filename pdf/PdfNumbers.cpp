@@ -87,7 +87,8 @@ char* WriteDecimal(char* at, double value) {
   if (value > kLargest) value = kLargest;
   if (value < -kLargest) value = -kLargest;
   const bool negative = value < 0;
-  const auto hundredths = static_cast<unsigned long long>((negative ? -value : value) * 100.0 + 0.5);
+  // At most 1e17 after the clamp: the signed conversion, one instruction, is exact here.
+  const auto hundredths = static_cast<unsigned long long>(static_cast<long long>((negative ? -value : value) * 100.0 + 0.5));
   if (negative && hundredths != 0) *at++ = '-';
   at = WriteUnsigned(at, hundredths / 100);
   *at++ = '.';

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "pdf/ContentBuffer.h"
 #include "pdf/PdfNumbers.h"
@@ -21,25 +22,37 @@ std::array<bool, 256> MakeEscapeTable() {
 
 const std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
 
-// Sixteen bytes tested at once; GCC and Clang turn the tests into a few vector
-// instructions, so text without escapes is scanned at a fraction of a step per byte.
-using Block = unsigned char __attribute__((vector_size(16)));
+// Blocks of bytes tested at once: GCC and Clang turn the tests into a few vector
+// instructions, so text without escapes costs a fraction of a step per byte instead of a
+// table look-up.
+using Block16 = unsigned char __attribute__((vector_size(16)));
+using Block8 = unsigned char __attribute__((vector_size(8)));
+using Block4 = unsigned char __attribute__((vector_size(4)));
 
-// True when one of the sixteen bytes at bytes needs an escape.
+// True when one of the bytes of a block starting at bytes needs an escape.
+template <typename Block>
 bool BlockNeedsEscape(const char* bytes) {
   Block block;
   std::memcpy(&block, bytes, sizeof block);
   const Block hits = (block < 32) | (block == 127) | (block == '(') | (block == ')') | (block == '\\');
-  std::uint64_t halves[2];
-  std::memcpy(halves, &hits, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+  using Word = std::conditional_t<sizeof hits >= 8, std::uint64_t, std::uint32_t>;
+  Word words[sizeof hits / sizeof(Word)];
+  std::memcpy(words, &hits, sizeof hits);
+  Word any = 0;
+  for (Word word : words) any |= word;
+  return any != 0;
 }
 
-// Length of the leading run of text that needs no escape.
+// Length of the leading run of text that needs no escape: blocks of sixteen bytes, then
+// the tail in blocks of eight and four; a block with an escape is searched byte by byte.
 std::size_t CleanRun(std::string_view text) {
+  const char* bytes = text.data();
+  const std::size_t size = text.size();
   std::size_t i = 0;
-  while (i + sizeof(Block) <= text.size() && !BlockNeedsEscape(text.data() + i)) i += sizeof(Block);
-  while (i < text.size() && !kNeedsEscape[static_cast<unsigned char>(text[i])]) ++i;
+  while (i + 16 <= size && !BlockNeedsEscape<Block16>(bytes + i)) i += 16;
+  if (i + 8 <= size && !BlockNeedsEscape<Block8>(bytes + i)) i += 8;
+  if (i + 4 <= size && !BlockNeedsEscape<Block4>(bytes + i)) i += 4;
+  while (i < size && !kNeedsEscape[static_cast<unsigned char>(bytes[i])]) ++i;
   return i;
 }
 

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 #include "pdf/PdfError.h"
 #include "tests/pdf/PdfTestSupport.h"
@@ -31,6 +35,31 @@ TEST(PdfOutputFile, PagesAreWrittenAsSoonAsTheyAreComplete) {
   pdf.EndDoc();
   EXPECT_EQ(pdf.PageCount(), 201);
   ExpectValid(stream.str());
+}
+
+// Page contents larger than the writer's buffer is meant to copy go to the targets as they
+// are; between small pages they must keep their place and the offsets must stay exact.
+TEST(PdfOutputFile, LargePagesReachEveryTargetInTheirPlace) {
+  ScratchDir dir;
+  const std::string name = (dir / "large.pdf").string();
+  std::ostringstream stream;
+  TRpPDFFile pdf;
+  pdf.Compressed = false;
+  pdf.Filename = name;
+  pdf.SetDestination(&stream);
+  pdf.BeginDoc();
+  const std::string line(132, 'y');
+  for (int page = 0; page < 12; ++page) {
+    const int rows = page % 3 == 0 ? 600 : 3;  // about 120 KB or half a kilobyte
+    for (int row = 0; row < rows; ++row) pdf.Canvas().TextOut(720, 720 + row * 20, line);
+    pdf.NewPage();
+  }
+  pdf.EndDoc();
+  std::ifstream file(name, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, stream.str());
+  EXPECT_GT(written.size(), 4u * 600 * 132);
+  ExpectValid(written);
 }
 
 TEST(PdfOutputFile, FileAppearsUnderItsNameOnlyAtEndDoc) {
