@@ -21,7 +21,7 @@ double ChainGap(const std::string& leftExpr, ReportUnits units) {
 }
 
 // The column number of a COL tag; plain digits, by far the common case, are read directly.
-int ColumnNumber(const std::string& token) {
+int ColumnNumber(std::string_view token) {
   if (!token.empty() && token.size() <= 4 &&
       std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     int n = 0;
@@ -236,7 +236,7 @@ void TViewParser::PlaceColumn(int n) {
 
 void TViewParser::ColumnStep(std::string_view& rest) {
   PrintObject& po = *printObject_;
-  const int n = ColumnNumber(tags_.TokenCount >= 2 ? tags_.Tokens[2] : std::string());
+  const int n = ColumnNumber(tags_.TokenCount >= 2 ? std::string_view(tags_.Tokens[2]) : std::string_view());
   const bool colours = ColumnColorCount_ > 0;
 
   if (n == 1) {
@@ -280,8 +280,9 @@ void TViewParser::ColumnStep(std::string_view& rest) {
 
 void TViewParser::WriteColumnText(int n, std::string_view& rest) {
   PrintObject& po = *printObject_;
+  // The field stays a view into the line unless it has something to expand.
   const std::size_t lt = std::min(rest.find('<'), rest.size());
-  std::string text(rest.substr(0, lt));
+  std::string_view text = rest.substr(0, lt);
   rest.remove_prefix(lt);
 
   if (std::all_of(text.begin(), text.end(), IsTrimmable)) {
@@ -308,9 +309,11 @@ void TViewParser::WriteColumnText(int n, std::string_view& rest) {
     po.PopY();
     po.NewLine();
   }
-  while (!text.empty() && po.TextWidth(text) > c.Width) text.pop_back();
+  while (!text.empty() && po.TextWidth(text) > c.Width) text.remove_suffix(1);
+  std::string expanded;
   if (OemChars || HasExpansion(text)) {
-    text = ExpandText(ConvertOemChars(text));
+    expanded = ExpandText(ConvertOemChars(std::string(text)));
+    text = expanded;
   }
   if (c.Align == 1) {
     po.WriteColumnCentered(n, TrimView(text), kCurrentLine);
@@ -324,7 +327,7 @@ void TViewParser::WriteColumnText(int n, std::string_view& rest) {
   } else {
     po.PopY();
   }
-  if (!c.Total.empty()) AddToVariable(c.Total, text);
+  if (!c.Total.empty()) AddAmount(c.Total, text);
 }
 
 }  // namespace talvern

@@ -1,15 +1,41 @@
 #include "markup/Tokenizer.h"
 
+#include <array>
 #include <string>
 
 namespace talvern {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// What a character can be in a tag, looked up once per character: the tokenizer runs for
+// every tag of a report.
+enum CharClass : unsigned char {
+  kLetter = 1,    // ASCII letters
+  kDigit = 2,     // 0-9
+  kNameChar = 4,  // what a name token holds: letters, digits, "-", "/", "_"
+};
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr std::array<unsigned char, 256> MakeCharClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter | kNameChar;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter | kNameChar;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit | kNameChar;
+  for (const char c : {'-', '/', '_'}) classes[static_cast<unsigned char>(c)] = kNameChar;
+  return classes;
+}
+
+constexpr std::array<unsigned char, 256> kCharClasses = MakeCharClasses();
+
+bool Is(char c, CharClass charClass) {
+  return (kCharClasses[static_cast<unsigned char>(c)] & charClass) != 0;
+}
+
+// The end of the run of characters from `from` on that belong to one token.
+template <class Belongs>
+std::size_t RunEnd(std::string_view text, std::size_t from, Belongs belongs) {
+  while (from < text.size() && belongs(text[from])) ++from;
+  return from;
+}
 
 }  // namespace
 
@@ -24,13 +50,8 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
   // Tokens beyond the limit are read (so that TagEnd is still found) but not kept.
   std::string spare;
   const auto next = [&out, &spare]() -> std::string& {
-    if (out.TokenCount >= kMaxTokens) {
-      spare.clear();
-      return spare;
-    }
-    std::string& token = out.Tokens[++out.TokenCount];
-    token.clear();
-    return token;
+    if (out.TokenCount >= kMaxTokens) return spare;
+    return out.Tokens[++out.TokenCount];
   };
 
   const std::size_t n = text.size();
@@ -42,19 +63,21 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
       out.TagEnd = static_cast<int>(i) + 1;
       break;
     }
-    if (IsLetter(c) || c == '/') {
+    if (Is(c, kLetter) || c == '/') {
+      // A name: copied at once, then upper-cased in place.
+      const std::size_t end = RunEnd(text, i, [](char k) { return Is(k, kNameChar); });
       std::string& token = next();
-      while (i < n && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '-' ||
-                       text[i] == '/' || text[i] == '_')) {
-        token += Upper(text[i++]);
+      token.assign(text.substr(i, end - i));
+      for (char& k : token) {
+        if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
       }
-    } else if (IsDigit(c)) {
-      const std::size_t start = i;
-      while (i < n && (IsDigit(text[i]) || text[i] == '%' || text[i] == '-' ||
-                       text[i] == decimalSeparator)) {
-        ++i;
-      }
-      next().assign(text.substr(start, i - start));
+      i = end;
+    } else if (Is(c, kDigit)) {
+      const std::size_t end = RunEnd(text, i, [decimalSeparator](char k) {
+        return Is(k, kDigit) || k == '%' || k == '-' || k == decimalSeparator;
+      });
+      next().assign(text.substr(i, end - i));
+      i = end;
     } else if (c == '"' || c == '\'') {
       const std::size_t close = text.find(c, i + 1);
       if (close == std::string_view::npos) {

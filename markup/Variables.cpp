@@ -91,6 +91,10 @@ std::pair<std::string, std::string> TViewParser::VariableAt(int index) const {
 }
 
 void TViewParser::AddToVariable(const std::string& name, const std::string& text) {
+  AddAmount(name, text);
+}
+
+void TViewParser::AddAmount(const std::string& name, std::string_view text) {
   double sum = ParseNumber(text, Separators_).value;
   const int at = FindVariable(name);
   if (at < 0) {

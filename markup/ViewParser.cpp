@@ -341,13 +341,15 @@ void TViewParser::InterpretLine(std::string_view line) {
       continue;
     }
     TokenizeTag(rest);
-    if (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1])) {
+    // COL, the tag of every field of a column report, is known without a look-up.
+    const bool column = tags_.TokenCount > 0 && tags_.Tokens[1] == "COL";
+    if (!column && (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1]))) {
       WriteTextSegment(rest);
       continue;
     }
     // The handler may tokenize other text; the end of this tag is taken before.
     const std::size_t end = std::min<std::size_t>(tags_.TagEnd, rest.size());
-    if (tags_.Tokens[1] == "COL") {
+    if (column) {
       rest.remove_prefix(end);
       ColumnStep(rest);
     } else {
@@ -441,20 +443,42 @@ void TViewParser::WriteTextSegment(std::string_view& rest) {
   }
 }
 
-bool TViewParser::IsKnownTag(const std::string& name) const {
-  for (const TagDispatch::Entry& entry : TagDispatch::kTable) {
-    if (entry.name == name) return true;
+namespace {
+
+// Names ordered by length first: most names differ in length, which is one comparison,
+// and names of one length differ within their first characters.
+bool NameBefore(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
   }
   return false;
 }
 
+// The table entry of a tag name, or none. Every tag of a report is looked up, so the
+// entries are ordered once (the first of equal names first, as a scan of the table finds
+// it) and searched by halving.
+const TagDispatch::Entry* FindTag(std::string_view name) {
+  using Entry = TagDispatch::Entry;
+  static const std::array<const Entry*, TagDispatch::kTable.size()> kByName = [] {
+    std::array<const Entry*, TagDispatch::kTable.size()> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = &TagDispatch::kTable[i];
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry* a, const Entry* b) { return NameBefore(a->name, b->name); });
+    return entries;
+  }();
+  const auto at = std::lower_bound(kByName.begin(), kByName.end(), name,
+                                   [](const Entry* e, std::string_view n) { return NameBefore(e->name, n); });
+  return at != kByName.end() && (*at)->name == name ? *at : nullptr;
+}
+
+}  // namespace
+
+bool TViewParser::IsKnownTag(const std::string& name) const { return FindTag(name) != nullptr; }
+
 void TViewParser::DispatchTag() {
-  const std::string& name = tags_.Tokens[1];
-  for (const TagDispatch::Entry& entry : TagDispatch::kTable) {
-    if (entry.name == name) {
-      if (entry.handler) entry.handler(*this);
-      return;
-    }
+  if (const TagDispatch::Entry* entry = FindTag(tags_.Tokens[1]); entry && entry->handler) {
+    entry->handler(*this);
   }
 }
 

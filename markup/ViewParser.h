@@ -245,6 +245,8 @@ class TViewParser {
 
   // Variables (Variables.cpp).
   void InitializeTag();
+  /// AddToVariable for an amount that is a view into the report line (a column's field).
+  void AddAmount(const std::string& name, std::string_view text);
   /// The value of the running total in Variables[index].
   double StoredTotal(std::size_t index) const;
   // The value each running total holds as last written, kept beside its text so that the

@@ -60,6 +60,9 @@ TEST(LineInterpreterTest, WhatIsWrittenAsText) {
       {6, "<\"B\">quoted name", {"quoted name"}, "a quoted known name is still the tag"},
       {7, "tail <B", {"tail <B"}, "no closing >"},
       {8, "   ", {}, "blank line writes nothing"},
+      {9, "<COLUMN>a<CO>b", {"<COLUMN>a<CO>b"}, "names around COL are no tags"},
+      {10, "<BR2>z", {"<BR2>z"}, "a known name with one more character is no tag"},
+      {11, "</center>x<enddef>y<Excel>", {"x", "y"}, "known names in any case, with or without handler"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE("case " + std::to_string(c.id) + ": " + c.comment);
