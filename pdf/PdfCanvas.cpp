@@ -126,9 +126,10 @@ char* TRpPDFCanvas::WriteTextColor(char* at) {
 
 // "/name size Tf"; needs the name's length plus kMaxIntegerBytes + 6 bytes.
 char* TRpPDFCanvas::WriteFontSelection(char* at, const TRpTTFontData* trueType) {
-  // Standard fonts are resources 1 to 14, TrueType fonts follow in table order.
-  const std::uint64_t font = trueType ? kStandardFontCount + 1 + static_cast<std::uint64_t>(trueType - trueTypeFonts_.data())
-                                      : static_cast<std::uint64_t>(StandardFontResource(Font));
+  // A standard font is told by its kind and style (below 32), a TrueType font by its
+  // place in the table.
+  const std::uint64_t font = trueType ? 32 + static_cast<std::uint64_t>(trueType - trueTypeFonts_.data())
+                                      : static_cast<std::uint64_t>(Font.Kind) << 2 | (Font.Bold ? 2 : 0) | (Font.Italic ? 1 : 0);
   const std::uint64_t key = font << 32 | static_cast<std::uint32_t>(Font.Size);
   if (key != fontSelectionKey_) {
     fontSelection_.clear();

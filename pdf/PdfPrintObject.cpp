@@ -57,10 +57,6 @@ double TPDFPrintObject::FromInches(double inches) const {
   return inches;
 }
 
-int TPDFPrintObject::TruncTwips(double inches) {
-  return static_cast<int>(std::trunc(inches * kTwipsPerInch));
-}
-
 int TPDFPrintObject::RoundTwips(double inches) {
   // The default floating-point rounding mode sends halves to the even neighbour.
   return static_cast<int>(std::nearbyint(inches * kTwipsPerInch));

@@ -265,7 +265,9 @@ class TPDFPrintObject final : public PrintObject {
   // Units (PdfPrintObject.cpp).
   double ToInches(double value) const;
   double FromInches(double inches) const;
-  static int TruncTwips(double inches);
+  /// Whole twips of a distance in inches, the fraction dropped (the conversion
+  /// truncates towards zero).
+  static int TruncTwips(double inches) { return static_cast<int>(inches * kTwipsPerInch); }
   static int RoundTwips(double inches);
   void RefreshMetrics();
   TRpPDFCanvas& Canvas();

@@ -1,6 +1,11 @@
 // TrueType fonts through the system's font engine: linked and embedded, widths, refusal.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "pdf/FontEngineInfoProvider.h"
 #include "pdf/PdfError.h"
 #include "tests/pdf/PdfTestSupport.h"
@@ -67,6 +72,80 @@ TEST(PdfTrueType, LinkedAndEmbeddedFontsAsPdffontsSeesThem) {
     EXPECT_NE(text.find("TrueType text"), std::string::npos) << text << pdf.substr(pdf.find("BT"), 300);
     EXPECT_NE(text.find("Bold text"), std::string::npos) << text;
   }
+}
+
+// Every text item selects its font; consecutive items in one font and colour repeat the
+// same operators, which must follow every change of font, style, size and colour, and
+// start afresh with a new document.
+TEST(PdfTrueType, EveryTextItemSelectsItsOwnFontAndColour) {
+  struct Step {
+    TRpPDFFont font;
+    const char* selection;  // the item's font selection
+    const char* colour;     // the item's fill colour operator
+  };
+  const auto standard = [](PdfFontKind kind, int size, bool bold, bool italic, std::uint32_t color) {
+    TRpPDFFont font;
+    font.Kind = kind;
+    font.Size = size;
+    font.Bold = bold;
+    font.Italic = italic;
+    font.Color = color;
+    return font;
+  };
+  TRpPDFFont sansBold = TrueType("Liberation Sans", PdfFontKind::LinkedTrueType, true);
+  TRpPDFFont sans = TrueType("Liberation Sans", PdfFontKind::LinkedTrueType);
+  sans.Size = 9;
+  const std::vector<Step> steps = {
+      {standard(PdfFontKind::Helvetica, 8, false, false, 0), "/F1 8 Tf", "0.00 0.00 0.00 rg"},
+      {standard(PdfFontKind::Helvetica, 8, false, false, 0), "/F1 8 Tf", "0.00 0.00 0.00 rg"},
+      {standard(PdfFontKind::Helvetica, 8, true, false, 0), "/F2 8 Tf", "0.00 0.00 0.00 rg"},
+      {standard(PdfFontKind::Helvetica, 10, true, false, 0xFF), "/F2 10 Tf", "1.00 0.00 0.00 rg"},
+      {standard(PdfFontKind::Courier, 10, true, true, 0xFF), "/F8 10 Tf", "1.00 0.00 0.00 rg"},
+      {sansBold, "/FLiberationSans1 12 Tf", "0.00 0.00 0.00 rg"},
+      {sans, "/FLiberationSans0 9 Tf", "0.00 0.00 0.00 rg"},
+      {sansBold, "/FLiberationSans1 12 Tf", "0.00 0.00 0.00 rg"},
+      {standard(PdfFontKind::ZapfDingbats, 12, false, false, 0x008000), "/F14 12 Tf", "0.00 0.50 0.00 rg"},
+      {standard(PdfFontKind::Symbol, 12, false, false, 0x008000), "/F13 12 Tf", "0.00 0.50 0.00 rg"},
+  };
+  const std::string content = testing::FirstContent(Build(false, [&](TRpPDFCanvas& canvas) {
+    for (const Step& step : steps) {
+      canvas.Font = step.font;
+      canvas.TextOut(1440, 1440, "x");
+    }
+  }));
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    at = content.find("rg\r\nBT\r\n", at);
+    ASSERT_NE(at, std::string::npos) << i;
+    const std::size_t colour = content.rfind("\n", at) + 1;
+    EXPECT_EQ(content.substr(colour, at + 2 - colour), steps[i].colour) << i;
+    const std::size_t selection = at + 8;
+    EXPECT_EQ(content.substr(selection, content.find("\r\n", selection) - selection), steps[i].selection) << i;
+    ++at;
+  }
+}
+
+// A new document numbers its TrueType fonts afresh: the first face it meets takes the
+// first place even when another face held it in the document before.
+TEST(PdfTrueType, ANewDocumentSelectsItsOwnFirstFont) {
+  FontEngineInfoProvider fonts(FontEngine::Shared());
+  TRpPDFFile pdf;
+  pdf.Compressed = false;
+  pdf.Canvas().SetInfoProvider(&fonts);
+  std::ostringstream first, second;
+  pdf.SetDestination(&first);
+  pdf.BeginDoc();
+  pdf.Canvas().Font = TrueType("Liberation Sans", PdfFontKind::LinkedTrueType, true);
+  pdf.Canvas().TextOut(1440, 1440, "bold");
+  pdf.EndDoc();
+  pdf.SetDestination(&second);
+  pdf.BeginDoc();
+  pdf.Canvas().Font = TrueType("Liberation Sans", PdfFontKind::LinkedTrueType);
+  pdf.Canvas().TextOut(1440, 1440, "regular");
+  pdf.EndDoc();
+  EXPECT_NE(testing::FirstContent(first.str()).find("/FLiberationSans1 12 Tf"), std::string::npos);
+  EXPECT_NE(testing::FirstContent(second.str()).find("/FLiberationSans0 12 Tf"), std::string::npos);
+  ExpectValid(second.str());
 }
 
 TEST(PdfTrueType, FontDictionaryListsTheWidthsOfTheCodesUsed) {
