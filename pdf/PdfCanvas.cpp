@@ -191,7 +191,7 @@ void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, i
   if (rotation == 0) {
     at = WriteDecimal(at, left);
     *at++ = ' ';
-    at = WriteDecimal(at, baseline);
+    at = baseline_.Write(at, baseline);
     at = WriteChars(at, " Td\r\n");
   }
   if (kerned) {

@@ -121,6 +121,7 @@ class TRpPDFCanvas {
   std::array<char, 2 * (kColorBytes + 5)> textColor_{};  // "c RG" and "c rg" lines
   std::uint64_t fontSelectionKey_ = kNoKey;   // font and size fontSelection_ was written for
   std::string fontSelection_;                 // "/name size Tf"
+  DecimalMemo baseline_;                      // items along a line share their baseline
 };
 
 }  // namespace talvern

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace talvern {
@@ -28,6 +29,26 @@ char* WriteInteger(char* at, long long value);
 /// Writes a colour (red in the low byte, then green and blue) as three components,
 /// each byte / 256 written "0.00", separated by blanks: 0xFFFFFF gives "1.00 1.00 1.00".
 char* WriteColor(char* at, std::uint32_t color);
+
+/// WriteDecimal for a value that often repeats (the baseline along a line of text): the
+/// text of the last value is kept and copied while the value stays the same.
+class DecimalMemo {
+ public:
+  /// Writes the value as WriteDecimal does; needs the same room.
+  char* Write(char* at, double value) {
+    if (size_ == 0 || !(value == last_)) {  // only zeros of either sign compare equal and write alike
+      size_ = static_cast<std::size_t>(WriteDecimal(text_, value) - text_);
+      last_ = value;
+    }
+    std::memcpy(at, text_, kMaxDecimalBytes);  // the whole room in one move; only size_ counts
+    return at + size_;
+  }
+
+ private:
+  double last_ = 0;
+  std::size_t size_ = 0;  // 0: nothing kept yet
+  char text_[kMaxDecimalBytes] = {};
+};
 
 /// Appends a value with two decimals, as WriteDecimal.
 void AppendDecimal(std::string& out, double value);

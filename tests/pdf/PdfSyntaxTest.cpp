@@ -116,6 +116,21 @@ TEST(PdfNumbers, DecimalsFollowTheRuleOverPageCoordinatesAndBeyond) {
   }
 }
 
+// The memo writes what WriteDecimal writes, through repeats, changes back and forth,
+// zeros of both signs and NaN (which equals nothing, not even itself).
+TEST(PdfNumbers, DecimalMemoWritesWhatWriteDecimalWrites) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double values[] = {712.4, 712.4, 712.4, 700.0, 712.4, 0.0, -0.0, -0.0, 0.0, -0.005, -0.005,
+                           nan,   nan,   1e16,  1e16,  -1e16, 0.004, 0.004, 123456.789, 712.4};
+  DecimalMemo memo;
+  for (const double value : values) {
+    char expected[kMaxDecimalBytes];
+    char room[kMaxDecimalBytes];
+    EXPECT_EQ(std::string(room, memo.Write(room, value)), std::string(expected, WriteDecimal(expected, value)))
+        << value;
+  }
+}
+
 TEST(PdfNumbers, IntegersOfEveryDigitCount) {
   const struct {
     long long value;
