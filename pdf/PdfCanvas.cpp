@@ -37,6 +37,11 @@ char* WriteColorPair(char* at, std::uint32_t stroke, std::uint32_t fill) {
   return WriteChars(at, " rg\r\n");
 }
 
+// Room for "/name size Tf".
+std::size_t FontSelectionBytes(const TRpTTFontData* trueType) {
+  return (trueType ? trueType->ResourceName.size() : 4) + kMaxIntegerBytes + 6;
+}
+
 char* WritePaintOperator(char* at, bool noPen, bool noBrush) {
   return noBrush ? WriteChars(at, "S\r\n") : noPen ? WriteChars(at, "f\r\n") : WriteChars(at, "B\r\n");
 }
@@ -46,7 +51,7 @@ void TRpPDFCanvas::CheckPrinting() const { file_.CheckPrinting(); }
 
 void TRpPDFCanvas::ResetTables() {
   content_.Clear();
-  fontSelectionKey_ = kNoKey;  // TrueType fonts are numbered afresh
+  textStartFont_ = kNoKey;  // TrueType fonts are numbered afresh
   trueTypeFonts_.clear();
   trueTypeIndex_.clear();
   pictureKeys_.clear();
@@ -114,38 +119,42 @@ void TRpPDFCanvas::TextExtent(std::string_view text, PdfRect& rect) {
   rect.Bottom = rect.Top + static_cast<int>(RoundHalfEven(Font.Size / 72.0 * file_.Resolution));
 }
 
-// The text colour as stroke and fill colour; needs kColorPairBytes.
-char* TRpPDFCanvas::WriteTextColor(char* at) {
-  if (textColorKey_ != Font.Color) {
-    WriteColorPair(textColor_.data(), Font.Color, Font.Color);
-    textColorKey_ = Font.Color;
-  }
-  std::memcpy(at, textColor_.data(), textColor_.size());
-  return at + textColor_.size();
-}
-
-// "/name size Tf"; needs the name's length plus kMaxIntegerBytes + 6 bytes.
-char* TRpPDFCanvas::WriteFontSelection(char* at, const TRpTTFontData* trueType) {
-  // A standard font is told by its kind and style (below 32), a TrueType font by its
-  // place in the table.
+// Tells the fonts of text items apart: a standard font by its kind and style (below 32),
+// a TrueType font by its place in the table; the size in the low half.
+std::uint64_t TRpPDFCanvas::FontSelectionKey(const TRpTTFontData* trueType) const {
   const std::uint64_t font = trueType ? 32 + static_cast<std::uint64_t>(trueType - trueTypeFonts_.data())
                                       : static_cast<std::uint64_t>(Font.Kind) << 2 | (Font.Bold ? 2 : 0) | (Font.Italic ? 1 : 0);
-  const std::uint64_t key = font << 32 | static_cast<std::uint32_t>(Font.Size);
-  if (key != fontSelectionKey_) {
-    fontSelection_.clear();
-    if (trueType) {
-      fontSelection_ += trueType->ResourceName;
-    } else {
-      fontSelection_ += "/F";
-      AppendInteger(fontSelection_, StandardFontResource(Font));
-    }
-    fontSelection_ += ' ';
-    AppendInteger(fontSelection_, Font.Size);
-    fontSelection_ += " Tf\r\n";
-    fontSelectionKey_ = key;
+  return font << 32 | static_cast<std::uint32_t>(Font.Size);
+}
+
+// "/name size Tf"; needs FontSelectionBytes.
+char* TRpPDFCanvas::WriteFontSelection(char* at, const TRpTTFontData* trueType) const {
+  if (trueType) {
+    std::memcpy(at, trueType->ResourceName.data(), trueType->ResourceName.size());
+    at += trueType->ResourceName.size();
+  } else {
+    at = WriteChars(at, "/F");
+    at = WriteInteger(at, StandardFontResource(Font));
   }
-  std::memcpy(at, fontSelection_.data(), fontSelection_.size());
-  return at + fontSelection_.size();
+  *at++ = ' ';
+  at = WriteInteger(at, Font.Size);
+  return WriteChars(at, " Tf\r\n");
+}
+
+// The colour operators, BT and the font selection of an unrotated text item.
+char* TRpPDFCanvas::WriteTextStart(char* at, const TRpTTFontData* trueType) {
+  const std::uint64_t font = FontSelectionKey(trueType);
+  if (font != textStartFont_ || Font.Color != textStartColor_) {
+    textStart_.resize(kColorPairBytes + 4 + FontSelectionBytes(trueType));
+    char* end = WriteColorPair(textStart_.data(), Font.Color, Font.Color);
+    end = WriteChars(end, "BT\r\n");
+    end = WriteFontSelection(end, trueType);
+    textStart_.resize(static_cast<std::size_t>(end - textStart_.data()));
+    textStartFont_ = font;
+    textStartColor_ = Font.Color;
+  }
+  std::memcpy(at, textStart_.data(), textStart_.size());
+  return at + textStart_.size();
 }
 
 void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, int rotation, bool rightToLeft) {
@@ -165,13 +174,18 @@ void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, i
   const double cosA = rotation == 0 ? 1 : std::cos(angle), sinA = rotation == 0 ? 0 : std::sin(angle);
 
   // The whole text object in one reservation: the frame, the font and the text itself.
-  const std::size_t fontBytes = (trueType ? trueType->ResourceName.size() : 4) + kMaxIntegerBytes + 6;
   const std::size_t textBytes = kerned ? KernedTextBytes(text.size()) : LiteralStringBytes(text.size());
-  char* at = content_.Reserve(kTextFrameBytes + fontBytes + textBytes);
-  if (rotation != 0) at = WriteChars(at, "q\r\n");
-  at = WriteTextColor(at);
-  if (rotation != 0) {
+  char* at = content_.Reserve(kTextFrameBytes + FontSelectionBytes(trueType) + textBytes);
+  if (rotation == 0) {
+    at = WriteTextStart(at, trueType);
+    at = WriteDecimal(at, left);
+    *at++ = ' ';
+    at = baseline_.Write(at, baseline);
+    at = WriteChars(at, " Td\r\n");
+  } else {
     // cm is not allowed inside a text object, so the rotation is set up before BT.
+    at = WriteChars(at, "q\r\n");
+    at = WriteColorPair(at, Font.Color, Font.Color);
     at = WriteChars(at, "1 0 0 1 ");
     at = WriteDecimal(at, left);
     *at++ = ' ';
@@ -184,15 +198,8 @@ void TRpPDFCanvas::TextOut(int x, int y, std::string_view text, int lineWidth, i
     at = WriteDecimal(at, -sinA);
     *at++ = ' ';
     at = WriteDecimal(at, cosA);
-    at = WriteChars(at, " 0 0 cm\r\n");
-  }
-  at = WriteChars(at, "BT\r\n");
-  at = WriteFontSelection(at, trueType);
-  if (rotation == 0) {
-    at = WriteDecimal(at, left);
-    *at++ = ' ';
-    at = baseline_.Write(at, baseline);
-    at = WriteChars(at, " Td\r\n");
+    at = WriteChars(at, " 0 0 cm\r\nBT\r\n");
+    at = WriteFontSelection(at, trueType);
   }
   if (kerned) {
     at = WriteKernedText(at, text, trueType->Kerning);

@@ -11,7 +11,6 @@
 // - Operations append to a reused buffer and do not allocate per call once it has grown.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -100,8 +99,9 @@ class TRpPDFCanvas {
   char* WritePoint(char* at, double x, double y) const;
   char* WriteDashPattern(char* at) const;
   char* WritePenAndBrush(char* at, bool noPen) const;
-  char* WriteTextColor(char* at);
-  char* WriteFontSelection(char* at, const TRpTTFontData* trueType);
+  std::uint64_t FontSelectionKey(const TRpTTFontData* trueType) const;
+  char* WriteFontSelection(char* at, const TRpTTFontData* trueType) const;
+  char* WriteTextStart(char* at, const TRpTTFontData* trueType);
   void StrokeLine(double x1, double y1, double x2, double y2);
   void Placement(const PdfRect& rect, int number);
 
@@ -115,13 +115,13 @@ class TRpPDFCanvas {
   std::unordered_map<int, int> pictureKeys_;
   int lastImage_ = 0;
 
-  // Operators of consecutive text items repeat; each set is formatted once per change.
+  // Consecutive text items in one colour and font begin alike: the beginning is formatted
+  // once per change, and items along a line share their baseline.
   static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
-  std::uint64_t textColorKey_ = kNoKey;       // colour textColor_ was written for
-  std::array<char, 2 * (kColorBytes + 5)> textColor_{};  // "c RG" and "c rg" lines
-  std::uint64_t fontSelectionKey_ = kNoKey;   // font and size fontSelection_ was written for
-  std::string fontSelection_;                 // "/name size Tf"
-  DecimalMemo baseline_;                      // items along a line share their baseline
+  std::uint64_t textStartFont_ = kNoKey;  // FontSelectionKey textStart_ was written for
+  std::uint32_t textStartColor_ = 0;      // and its colour
+  std::string textStart_;                 // "c RG", "c rg", "BT", "/name size Tf"
+  DecimalMemo baseline_;
 };
 
 }  // namespace talvern
