@@ -290,7 +290,7 @@ void TViewParser::WriteColumnText(int n, std::string_view& rest) {
     while (!rest.empty() && IsTrimmable(rest.front())) rest.remove_prefix(1);
     if (!StartsWith(rest, "<")) return;
     TokenizeTag(rest);
-    if (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1]) || tags_.Tokens[1] == "COL") {
+    if (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1]) || IsToken(tags_.Tokens[1], "COL")) {
       return;
     }
     const int tagEnd = tags_.TagEnd;

@@ -61,9 +61,27 @@ inline bool Contains(std::string_view text, std::string_view part) {
 
 /// True when text holds a "$" or a "%", the characters that start an expansion.
 inline bool HasExpansion(std::string_view text) {
-  // memchr scans a line many bytes at a time; this test runs on every text segment.
+  // This test runs on every text segment and column field. memchr scans a long line many
+  // bytes at a time; a short field is looked at directly, cheaper than two calls.
+  constexpr std::size_t kShort = 32;
+  if (text.size() <= kShort) {
+    for (const char c : text) {
+      if (c == '$' || c == '%') return true;
+    }
+    return false;
+  }
   return std::memchr(text.data(), '$', text.size()) != nullptr ||
          std::memchr(text.data(), '%', text.size()) != nullptr;
+}
+
+/// True when a token is the given name. Tag names are compared for every tag; compared in
+/// place, a short name costs a few instructions instead of a call to memcmp.
+inline bool IsToken(std::string_view token, std::string_view name) {
+  if (token.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (token[i] != name[i]) return false;
+  }
+  return true;
 }
 
 /// True when text begins with prefix.

@@ -1,7 +1,10 @@
 #include "markup/Tokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+
+#include "markup/TagText.h"
 
 namespace talvern {
 
@@ -30,6 +33,18 @@ bool Is(char c, CharClass charClass) {
   return (kCharClasses[static_cast<unsigned char>(c)] & charClass) != 0;
 }
 
+// Writes a name token upper-cased. A token that already holds the name is left as it is:
+// a report repeats the same tag names row after row.
+void SetName(std::string& token, std::string_view name) {
+  const auto upper = [](char k) { return k >= 'a' && k <= 'z' ? static_cast<char>(k - 'a' + 'A') : k; };
+  if (token.size() == name.size() &&
+      std::equal(name.begin(), name.end(), token.begin(), [&](char k, char t) { return upper(k) == t; })) {
+    return;
+  }
+  token.assign(name);
+  for (char& k : token) k = upper(k);
+}
+
 // The end of the run of characters from `from` on that belong to one token.
 template <class Belongs>
 std::size_t RunEnd(std::string_view text, std::size_t from, Belongs belongs) {
@@ -43,7 +58,6 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
   // Tokens are written into the strings already there, so that a tokenizer that runs for
   // every tag of a report reuses their storage instead of allocating.
   const int previous = out.TokenCount;
-  out.Tokens[0].assign(text);
   out.TokenCount = 0;
   out.TagEnd = static_cast<int>(text.size()) + 1;
 
@@ -55,7 +69,8 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
   };
 
   const std::size_t n = text.size();
-  std::size_t i = text.find('<');
+  // The engine hands over text that starts with the tag; others may have text before it.
+  std::size_t i = !text.empty() && text.front() == '<' ? 0 : text.find('<');
   i = i == std::string_view::npos ? 0 : i + 1;
   while (i < n) {
     const char c = text[i];
@@ -64,13 +79,8 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
       break;
     }
     if (Is(c, kLetter) || c == '/') {
-      // A name: copied at once, then upper-cased in place.
       const std::size_t end = RunEnd(text, i, [](char k) { return Is(k, kNameChar); });
-      std::string& token = next();
-      token.assign(text.substr(i, end - i));
-      for (char& k : token) {
-        if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
-      }
+      SetName(next(), text.substr(i, end - i));
       i = end;
     } else if (Is(c, kDigit)) {
       const std::size_t end = RunEnd(text, i, [decimalSeparator](char k) {
@@ -97,6 +107,11 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
   }
   // Tokens of the previous tag beyond this one's are cleared, as a fresh list would be.
   for (int k = out.TokenCount + 1; k <= previous && k <= kMaxTokens; ++k) out.Tokens[k].clear();
+  if (out.TokenCount > 0 && IsToken(out.Tokens[1], "VAR")) {
+    out.Tokens[0].assign(text);
+  } else {
+    out.Tokens[0].clear();
+  }
 }
 
 }  // namespace talvern

@@ -10,9 +10,11 @@ namespace talvern {
 /// A tag holds at most this many tokens; later ones are dropped.
 inline constexpr int kMaxTokens = 150;
 
-/// Token list of the last tag read: Tokens[0] is the whole tokenized string, Tokens[1] the
-/// tag name, Tokens[1..TokenCount] the tokens. TagEnd is the 1-based position of the
-/// closing ">" (one past the end when there is none).
+/// Token list of the last tag read: Tokens[1] the tag name, Tokens[1..TokenCount] the
+/// tokens. Tokens[0] is the whole tokenized string for a VAR tag, whose value is cut from
+/// it, and empty for any other tag (copying the rest of the line for every tag of a report
+/// would serve nothing). TagEnd is the 1-based position of the closing ">" (one past the
+/// end when there is none).
 struct TagTokens {
   std::array<std::string, kMaxTokens + 1> Tokens;
   int TokenCount = 0;

@@ -33,17 +33,15 @@ bool EqualsUpper(std::string_view stored, std::string_view key) {
   return true;
 }
 
-// True when the entry's name (before its first "=", trimmed) is the key upper-cased. Totals
-// look their variable up at every row, so an entry is compared in place, without copies.
+// True when the entry's name (before its first "=", trimmed) is the key (without "=")
+// upper-cased. Totals look their variable up at every row, so an entry is compared in
+// place, without copies.
 bool IsEntryOf(const std::string& entry, std::string_view key) {
   const std::size_t n = key.size();
   if (entry.size() > n && !IsTrimmable(entry.front())) {
     // A name as the engine writes it, untrimmed and right before the "=": compared as it
-    // stands (a key holding "=" names nothing, as the name ends at the first "=").
-    if (entry[n] == '=') {
-      return EqualsUpper(std::string_view(entry).substr(0, n), key) &&
-             key.find('=') == std::string_view::npos;
-    }
+    // stands.
+    if (entry[n] == '=') return EqualsUpper(std::string_view(entry).substr(0, n), key);
     // Without a blank or "=" after n characters the name has another length.
     if (!IsTrimmable(entry[n])) return false;
   }
@@ -58,6 +56,8 @@ bool IsQuote(char c) { return c == '\'' || c == '"'; }
 
 int TViewParser::FindVariable(const std::string& name) const {
   const std::string_view key = TrimView(name);
+  // A name ends at the first "=" of its entry: a key holding one names nothing.
+  if (key.find('=') != std::string_view::npos) return -1;
   for (std::size_t i = 0; i < Variables.size(); ++i) {
     if (IsEntryOf(Variables[i], key)) return static_cast<int>(i);
   }

@@ -342,7 +342,7 @@ void TViewParser::InterpretLine(std::string_view line) {
     }
     TokenizeTag(rest);
     // COL, the tag of every field of a column report, is known without a look-up.
-    const bool column = tags_.TokenCount > 0 && tags_.Tokens[1] == "COL";
+    const bool column = tags_.TokenCount > 0 && IsToken(tags_.Tokens[1], "COL");
     if (!column && (tags_.TokenCount == 0 || !IsKnownTag(tags_.Tokens[1]))) {
       WriteTextSegment(rest);
       continue;

@@ -412,29 +412,28 @@ void WriteFigures(std::uint64_t value, int count, char* out) {
   if (count == 1) *--at = static_cast<char>('0' + value % 10);
 }
 
-// The fixed format from FixedDigits, built in one buffer: the same text as from the
-// decimal digits, whose trailing zeros the padding to `digits` decimals puts back.
-void AppendFixedDigits(std::string& out, bool negative, FixedDigits f, int precision,
+// The fixed format from FixedDigits, built in one buffer of zeros: the same text as from
+// the decimal digits, whose trailing zeros the padding to `digits` decimals puts back.
+void AppendFixedDigits(std::string& out, bool negative, const FixedDigits& f, int precision,
                        int digits, const NumberSeparators& seps) {
-  std::array<char, kSignificantDigits> figures{};
-  WriteFigures(f.figures, precision, figures.data());
   // Sign, up to 15 integer figures, the separator, up to 18 decimals.
-  std::array<char, 40> text{};
-  char* end = text.data();
-  if (negative) *end++ = '-';
+  std::array<char, 40> text;
+  text.fill('0');
+  char* at = text.data();
+  if (negative) *at++ = '-';
+  // The figures before the point, or the one "0" of a value below 1.
   const int integerFigures = std::max(f.exponent, 0);
-  if (integerFigures > 0) {
-    end = std::copy_n(figures.data(), integerFigures, end);
-  } else {
-    *end++ = '0';
-  }
+  const int fractionFigures = precision - integerFigures;
+  const std::uint64_t scale = PowerOfTen(fractionFigures);
+  WriteFigures(f.figures / scale, integerFigures, at);
+  at += std::max(integerFigures, 1);
   if (digits > 0) {
-    *end++ = seps.decimal;
-    end = std::fill_n(end, std::max(-f.exponent, 0), '0');
-    end = std::copy_n(figures.data() + integerFigures, precision - integerFigures, end);
-    end = std::fill_n(end, digits - (precision - f.exponent), '0');
+    *at++ = seps.decimal;
+    // Zeros between the point and the first figure of a value below 0.1 are in place.
+    WriteFigures(f.figures % scale, fractionFigures, at + std::max(-f.exponent, 0));
+    at += digits;
   }
-  out.append(text.data(), static_cast<std::size_t>(end - text.data()));
+  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
 }
 
 // The fixed format through the decimal digits, for what FixedDigits does not cover.

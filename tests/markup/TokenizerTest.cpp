@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "markup/Tokenizer.h"
@@ -57,7 +58,25 @@ TEST(TokenizerTest, Table) {
     TokenizeTag(c.text, c.decimal, t);
     EXPECT_EQ(Tokens(t), c.tokens);
     EXPECT_EQ(t.TagEnd, c.tagEnd);
-    EXPECT_EQ(t.Tokens[0], c.text);
+    EXPECT_EQ(t.Tokens[0], c.tokens.front() == "VAR" ? c.text : "");
+  }
+}
+
+TEST(TokenizerTest, AVarTagKeepsItsWholeText) {
+  TagTokens t;
+  TokenizeTag("<var A=x>y> tail", '.', t);
+  EXPECT_EQ(t.Tokens[0], "<var A=x>y> tail");
+  TokenizeTag("<VARS A=x>", '.', t);
+  EXPECT_EQ(t.Tokens[0], "");
+}
+
+TEST(TokenizerTest, ARepeatedNameIsWrittenAgainWhenItsCaseOrLengthDiffers) {
+  TagTokens t;
+  const std::pair<std::string, std::string> steps[] = {
+      {"<COL 1>", "COL"}, {"<col 2>", "COL"}, {"<COLS>", "COLS"}, {"<Co>", "CO"}, {"<co_l>", "CO_L"}};
+  for (const auto& [text, name] : steps) {
+    TokenizeTag(text, '.', t);
+    EXPECT_EQ(t.Tokens[1], name) << text;
   }
 }
 

@@ -65,6 +65,14 @@ TEST(VariablesTest, VariableListOperations) {
   EXPECT_EQ(p.VariableAt(0), (std::pair<std::string, std::string>{"TOTAL", "a=b"}));
   EXPECT_EQ(p.VariableAt(2), (std::pair<std::string, std::string>{"", ""}));
   EXPECT_EQ(p.VariableAt(-1), (std::pair<std::string, std::string>{"", ""}));
+  // A name ends at the first "=" of its entry; blanks around it are no part of it.
+  EXPECT_EQ(p.FindVariable("TOTAL=a"), -1);
+  p.Variables.push_back(" SPACED =1");
+  p.Variables.push_back("AB=C=2");
+  EXPECT_EQ(p.FindVariable("spaced"), 2);
+  EXPECT_EQ(p.FindVariable("AB=C"), -1);
+  EXPECT_EQ(p.FindVariable("AB"), 3);
+  EXPECT_EQ(p.FindVariable("A"), -1);
 }
 
 TEST(VariablesTest, VariablesAreReplacedOncePerExpansionIgnoringCase) {
