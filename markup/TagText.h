@@ -61,15 +61,7 @@ inline bool Contains(std::string_view text, std::string_view part) {
 
 /// True when text holds a "$" or a "%", the characters that start an expansion.
 inline bool HasExpansion(std::string_view text) {
-  // This test runs on every text segment and column field. memchr scans a long line many
-  // bytes at a time; a short field is looked at directly, cheaper than two calls.
-  constexpr std::size_t kShort = 32;
-  if (text.size() <= kShort) {
-    for (const char c : text) {
-      if (c == '$' || c == '%') return true;
-    }
-    return false;
-  }
+  // memchr scans a line many bytes at a time; this test runs on every text segment.
   return std::memchr(text.data(), '$', text.size()) != nullptr ||
          std::memchr(text.data(), '%', text.size()) != nullptr;
 }

@@ -176,13 +176,8 @@ QuickRead ReadAmountQuickly(std::string_view text, const NumberSeparators& seps,
 
 }  // namespace
 
-// Other separators make stripping and reading interfere: the general reader handles them.
-bool PlainSeparators(const NumberSeparators& seps) {
-  const auto plain = [](char c) { return !IsDigit(c) && !IsBlank(c) && c != '-'; };
-  return plain(seps.decimal) && plain(seps.thousand) && seps.decimal != seps.thousand;
-}
-
 ParsedNumber ParseNumber(std::string_view text, const NumberSeparators& seps) {
+  // Other separators make stripping and reading interfere: the general reader handles them.
   if (PlainSeparators(seps)) {
     double value = 0;
     switch (ReadAmountQuickly(text, seps, value)) {

@@ -36,7 +36,11 @@ double ParseLength(std::string_view text, bool convert = false,
 ParsedNumber ParseNumber(std::string_view text, const NumberSeparators& seps = {});
 /// True when the separators cannot be taken for anything else in an amount: neither is a
 /// digit, a blank or "-", and the two differ. Amounts are then read digit by digit.
-bool PlainSeparators(const NumberSeparators& seps);
+/// (Inline: asked once for every amount read.)
+inline bool PlainSeparators(const NumberSeparators& seps) {
+  const auto plain = [](char c) { return (c < '0' || c > '9') && c != ' ' && c != '\t' && c != '-'; };
+  return plain(seps.decimal) && plain(seps.thousand) && seps.decimal != seps.thousand;
+}
 /// Every character a digit, "-" or the decimal separator (true for the empty text).
 bool IsNumeric(std::string_view text, const NumberSeparators& seps = {});
 /// Number of characters after the first decimal separator of an amount.
