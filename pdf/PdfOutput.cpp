@@ -10,9 +10,6 @@ namespace talvern {
 namespace {
 // Large enough that stream writes are rare, small enough to stay in cache.
 constexpr std::size_t kFlushSize = 256 * 1024;
-// Blocks at least this large (page contents, fonts, pictures) would cost more to copy
-// into the buffer than the one extra stream write that hands them over as they are.
-constexpr std::size_t kDirectSize = 32 * 1024;
 }  // namespace
 
 PdfObject::~PdfObject() { out_.EndObject(); }
@@ -22,14 +19,8 @@ PdfOutput::PdfOutput(std::vector<std::ostream*> targets) : targets_(std::move(ta
 }
 
 void PdfOutput::Write(std::string_view bytes) {
-  if (bytes.size() < kDirectSize) {
-    buffer_.append(bytes);
-    Commit();
-    return;
-  }
-  Flush();
-  for (std::ostream* target : targets_) target->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  flushed_ += bytes.size();
+  buffer_.append(bytes);
+  Commit();
 }
 
 void PdfOutput::Line(std::string_view text) {

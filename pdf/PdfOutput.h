@@ -1,8 +1,7 @@
 // Byte sink of a PDF file: appends bytes, knows its offset and numbers the objects.
 //
 // Contract:
-// - Bytes are buffered and handed to every target stream in large blocks (a large block
-//   given to Write goes to the targets as it is, after what is buffered); with no target
+// - Bytes are buffered and handed to every target stream in large blocks; with no target
 //   the bytes are only counted (offsets stay exact). Finish() must be called once the
 //   file is complete; it flushes and reports a failed target as an error.
 // - Objects are numbered 1, 2, 3 ... in the order they are begun. BeginObject() records

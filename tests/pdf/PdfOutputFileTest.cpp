@@ -37,8 +37,8 @@ TEST(PdfOutputFile, PagesAreWrittenAsSoonAsTheyAreComplete) {
   ExpectValid(stream.str());
 }
 
-// Page contents larger than the writer's buffer is meant to copy go to the targets as they
-// are; between small pages they must keep their place and the offsets must stay exact.
+// Large pages among small ones reach the file and the stream alike, each in its place,
+// with exact offsets.
 TEST(PdfOutputFile, LargePagesReachEveryTargetInTheirPlace) {
   ScratchDir dir;
   const std::string name = (dir / "large.pdf").string();
