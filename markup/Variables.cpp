@@ -1,5 +1,7 @@
 // Report variables, text expansion ($DATE, $TIME, $PAGE, %NAME%), VAR and INITIALIZE.
+#include <charconv>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "common/values/DateTimeFormat.h"
@@ -46,6 +48,23 @@ bool IsEntryOf(const std::string& entry, std::string_view key) {
     if (!IsTrimmable(entry[n])) return false;
   }
   return EqualsUpper(EntryName(entry), key);
+}
+
+// A total past ten whole digits is written in exponent notation ("1,5E10"), which the
+// amount reader refuses: read as no number, the total would start again from the next
+// row's amount. Its own notation is read back here; any other text as an amount.
+double ReadTotal(std::string_view text, const NumberSeparators& seps) {
+  const ParsedNumber amount = ParseNumber(text, seps);
+  if (amount.isNumber || text.find('E') == std::string_view::npos || seps.decimal == 'E') {
+    return amount.value;
+  }
+  std::string plain(text);
+  for (char& c : plain) {
+    if (c == seps.decimal) c = '.';
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  return error == std::errc() && end == plain.data() + plain.size() ? value : amount.value;
 }
 
 bool IsQuote(char c) { return c == '\'' || c == '"'; }
@@ -108,7 +127,10 @@ void TViewParser::AddAmount(const std::string& name, std::string_view text) {
   std::string& entry = Variables[index];
   entry.resize(entry.find('=') + 1);
   // The value the next row would read back from that text is kept beside it.
-  const double written = AppendFixed(entry, sum, kTotalPrecision, kTotalDecimals, Separators_);
+  double written = AppendFixed(entry, sum, kTotalPrecision, kTotalDecimals, Separators_);
+  if (const std::string_view value = EntryValue(entry); value.find('E') != std::string_view::npos) {
+    written = ReadTotal(value, Separators_);
+  }
   if (totalMemos_.size() <= index) totalMemos_.resize(index + 1);
   TotalMemo& memo = totalMemos_[index];
   memo.entry = entry;
@@ -127,7 +149,7 @@ double TViewParser::StoredTotal(std::size_t index) const {
       return memo.value;
     }
   }
-  return ParseNumber(EntryValue(entry), Separators_).value;
+  return ReadTotal(EntryValue(entry), Separators_);
 }
 
 // ----- expansion -----------------------------------------------------------------------
