@@ -130,11 +130,6 @@ void AppendTenDigits(std::string& out, std::uint64_t value) {
   out.append(text, WriteUnsigned(text, value));
 }
 
-void AppendColor(std::string& out, std::uint32_t color) {
-  char text[kColorBytes];
-  out.append(text, WriteColor(text, color));
-}
-
 long long RoundHalfEven(double value) {
   if (!(value == value)) return 0;
   if (value > kLargest) value = kLargest;

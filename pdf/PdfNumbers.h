@@ -59,9 +59,6 @@ void AppendInteger(std::string& out, long long value);
 /// Appends a whole number as ten digits with leading zeros (cross-reference offsets).
 void AppendTenDigits(std::string& out, std::uint64_t value);
 
-/// Appends a colour, as WriteColor.
-void AppendColor(std::string& out, std::uint32_t color);
-
 /// Rounds to the nearest whole number, halves to the even neighbour.
 long long RoundHalfEven(double value);
 

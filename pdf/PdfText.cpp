@@ -148,10 +148,4 @@ char* WriteKernedText(char* at, std::string_view text, const KerningTable& kerni
   return WriteChars(at, ")] TJ");
 }
 
-void AppendKernedText(std::string& out, std::string_view text, const KerningTable& kerning) {
-  const std::size_t start = out.size();
-  out.resize(start + KernedTextBytes(text.size()));
-  out.resize(static_cast<std::size_t>(WriteKernedText(out.data() + start, text, kerning) - out.data()));
-}
-
 }  // namespace talvern

@@ -2,8 +2,8 @@
 //
 // Contract: the Append functions append to the caller's string; the Write functions write
 // at a cursor into room the caller reserved (LiteralStringBytes, KernedTextBytes) and
-// return the end of what they wrote. Text is Windows-1252 bytes (the euro sign is the byte 0x80) and is written
-// byte for byte, escaped only where PDF syntax needs it.
+// return the end of what they wrote. Text is Windows-1252 bytes (the euro sign is the
+// byte 0x80) and is written byte for byte, escaped only where PDF syntax needs it.
 #pragma once
 
 #include <cstddef>
@@ -44,16 +44,13 @@ class KerningTable {
   int pairs_ = 0;
 };
 
-/// Appends the text as a " TJ" array: the text is cut between every kerned pair and the
-/// pieces are separated by the adjustment in 1/1000 em, which TJ subtracts from the
-/// advance ("[(A) 80 (V)] TJ" for a pair kerned by -80).
-void AppendKernedText(std::string& out, std::string_view text, const KerningTable& kerning);
-
 /// Most bytes the TJ array of a text of textBytes bytes takes (every byte an octal escape
 /// followed by the widest adjustment, ") -32768 (").
 constexpr std::size_t KernedTextBytes(std::size_t textBytes) { return 16 * textBytes + 8; }
 
-/// Writes the TJ array of AppendKernedText.
+/// Writes the text as a " TJ" array: the text is cut between every kerned pair and the
+/// pieces are separated by the adjustment in 1/1000 em, which TJ subtracts from the
+/// advance ("[(A) 80 (V)] TJ" for a pair kerned by -80).
 char* WriteKernedText(char* at, std::string_view text, const KerningTable& kerning);
 
 }  // namespace talvern

@@ -182,9 +182,8 @@ TEST(PdfNumbers, ColourComponentsAreBytesOver256) {
       {0x200100, "0.00 0.00 0.13"},  // 1/256 = 0.0039, 32/256 = 0.125
   };
   for (const auto& c : cases) {
-    std::string out;
-    AppendColor(out, c.color);
-    EXPECT_EQ(out, c.expected) << std::hex << c.color;
+    char room[kColorBytes];
+    EXPECT_EQ(std::string(room, WriteColor(room, c.color)), c.expected) << std::hex << c.color;
   }
 }
 
@@ -294,9 +293,9 @@ TEST(PdfText, KernedTextCutsBetweenKernedPairs) {
       {"", "[()] TJ"},
   };
   for (const auto& c : cases) {
-    std::string out;
-    AppendKernedText(out, c.text, kerning);
-    EXPECT_EQ(out, c.expected) << c.text;
+    const std::string_view text = c.text;
+    std::string room(KernedTextBytes(text.size()), '\0');
+    EXPECT_EQ(std::string(room.data(), WriteKernedText(room.data(), text, kerning)), c.expected) << c.text;
   }
   EXPECT_FALSE(kerning.Empty());
   EXPECT_TRUE(KerningTable().Empty());
