@@ -14,7 +14,8 @@ constexpr std::size_t kFlushSize = 256 * 1024;
 
 PdfObject::~PdfObject() { out_.EndObject(); }
 
-PdfOutput::PdfOutput(std::vector<std::ostream*> targets) : targets_(std::move(targets)) {
+PdfOutput::PdfOutput(std::vector<std::ostream*> targets)
+    : writer_(targets.empty() ? nullptr : std::make_unique<BlockWriter>(std::move(targets))) {
   buffer_.reserve(kFlushSize + 64 * 1024);
 }
 
@@ -50,17 +51,19 @@ void PdfOutput::EndObject() {
 }
 
 void PdfOutput::Flush() {
-  for (std::ostream* target : targets_) target->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  if (buffer_.empty()) return;
   flushed_ += buffer_.size();
-  buffer_.clear();
+  if (writer_) {
+    writer_->Write(buffer_);
+    buffer_.reserve(kFlushSize + 64 * 1024);
+  } else {
+    buffer_.clear();
+  }
 }
 
 void PdfOutput::Finish() {
   Flush();
-  for (std::ostream* target : targets_) {
-    target->flush();
-    if (!*target) throw std::runtime_error("write failed");
-  }
+  if (writer_ && !writer_->Finish()) throw std::runtime_error("write failed");
 }
 
 }  // namespace talvern

@@ -1,9 +1,11 @@
 // Byte sink of a PDF file: appends bytes, knows its offset and numbers the objects.
 //
 // Contract:
-// - Bytes are buffered and handed to every target stream in large blocks; with no target
-//   the bytes are only counted (offsets stay exact). Finish() must be called once the
-//   file is complete; it flushes and reports a failed target as an error.
+// - Bytes are buffered and handed to every target stream in large blocks, written by a
+//   thread of their own while the next block fills; with no target the bytes are only
+//   counted (offsets stay exact). Finish() must be called once the file is complete; it
+//   waits for the last block, flushes and reports a failed target as an error. The targets
+//   must not be touched between the first byte and Finish().
 // - Objects are numbered 1, 2, 3 ... in the order they are begun. BeginObject() records
 //   the object's offset and writes its header; the returned PdfObject writes "endobj"
 //   when it goes out of scope, so an object is never left open, and only one object can
@@ -12,10 +14,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pdf/BlockWriter.h"
 
 namespace talvern {
 
@@ -74,7 +79,7 @@ class PdfOutput {
   void EndObject();
   void Flush();
 
-  std::vector<std::ostream*> targets_;
+  std::unique_ptr<BlockWriter> writer_;  // none when the bytes are only counted
   std::string buffer_;
   std::uint64_t flushed_ = 0;
   std::vector<std::uint64_t> offsets_;

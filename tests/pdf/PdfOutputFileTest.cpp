@@ -1,6 +1,7 @@
 // Where the document goes: streamed page by page, to a file that appears only when complete.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,25 +17,50 @@ namespace {
 using testing::ExpectValid;
 using testing::ScratchDir;
 
+// Keeps what is written to it and counts it; the count may be read while the output's
+// writing thread is at work.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::size_t Count() const { return count_.load(); }
+  const std::string& Bytes() const { return bytes_; }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    bytes_.append(data, static_cast<std::size_t>(size));
+    count_ += static_cast<std::size_t>(size);
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    xsputn(&byte, 1);
+    return c;
+  }
+
+ private:
+  std::string bytes_;
+  std::atomic<std::size_t> count_ = 0;
+};
+
 TEST(PdfOutputFile, PagesAreWrittenAsSoonAsTheyAreComplete) {
-  std::ostringstream stream;
+  CountingBuffer written;
+  std::ostream stream(&written);
   TRpPDFFile pdf;
   pdf.Compressed = false;
   pdf.SetDestination(&stream);
   pdf.BeginDoc();
-  // Enough pages that the writer's buffer must have been handed on.
+  // Enough pages that the writer's buffer must have been handed on many times; at most
+  // one block waits in memory and one is being written.
   const std::string line(132, 'x');
   for (int page = 0; page < 200; ++page) {
     for (int row = 0; row < 60; ++row) pdf.Canvas().TextOut(720, 720 + row * 240, line);
     pdf.NewPage();
   }
-  const std::size_t before = stream.str().size();
-  EXPECT_GT(before, 100u * 60 * 132);
-  EXPECT_NE(stream.str().find("2 0 obj\r\n<< /Length 3 0 R"), std::string::npos);
-  EXPECT_EQ(stream.str().find("%%EOF"), std::string::npos);
+  EXPECT_GT(written.Count(), 100u * 60 * 132);
   pdf.EndDoc();
   EXPECT_EQ(pdf.PageCount(), 201);
-  ExpectValid(stream.str());
+  EXPECT_NE(written.Bytes().find("2 0 obj\r\n<< /Length 3 0 R"), std::string::npos);
+  ExpectValid(written.Bytes());
 }
 
 // Large pages among small ones reach the file and the stream alike, each in its place,
