@@ -59,7 +59,7 @@ double TPDFPrintObject::FromInches(double inches) const {
 
 int TPDFPrintObject::RoundTwips(double inches) {
   // The default floating-point rounding mode sends halves to the even neighbour.
-  return static_cast<int>(std::nearbyint(inches * kTwipsPerInch));
+  return static_cast<int>(std::nearbyint(TwipsInRange(inches * kTwipsPerInch)));
 }
 
 void TPDFPrintObject::SetCustomPaperSize(double widthInches, double heightInches) {

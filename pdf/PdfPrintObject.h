@@ -20,6 +20,7 @@
 //   that cannot be written) propagate as PdfError to the caller.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -267,7 +268,14 @@ class TPDFPrintObject final : public PrintObject {
   double FromInches(double inches) const;
   /// Whole twips of a distance in inches, the fraction dropped (the conversion
   /// truncates towards zero).
-  static int TruncTwips(double inches) { return static_cast<int>(inches * kTwipsPerInch); }
+  static int TruncTwips(double inches) { return static_cast<int>(TwipsInRange(inches * kTwipsPerInch)); }
+  /// A report may give any distance; far beyond every page it is held at a bound that
+  /// converts to int and leaves room for the sums of a placement (NaN counts as 0).
+  static double TwipsInRange(double twips) {
+    constexpr double kLargestTwips = 1e9;
+    if (!(twips == twips)) return 0;
+    return std::clamp(twips, -kLargestTwips, kLargestTwips);
+  }
   static int RoundTwips(double inches);
   void RefreshMetrics();
   TRpPDFCanvas& Canvas();

@@ -251,6 +251,29 @@ TEST(PdfPrintObjectColumns, RightAlignedColumnTextEndsAtTheColumnEnd) {
   EXPECT_NEAR(words[0].xMin, (3 - width) * 72, 0.05);
 }
 
+// A column a report places absurdly far away (or at no number at all) keeps its text off
+// the page instead of overflowing the twips arithmetic; the page beside it is intact.
+TEST(PdfPrintObjectColumns, ColumnsFarOffThePageLeaveTheTextOut) {
+  TempDir dir;
+  const std::string file = dir.File("colfar.pdf");
+  {
+    Job job(file);
+    job.pdf.SetColumn(1, 1e18, 1e18);
+    job.pdf.SetColumn(2, -1e18, 1);
+    job.pdf.SetColumn(3, std::nan(""), 1);
+    job.pdf.SetColumn(4, 1, 2);
+    job.pdf.WriteColumnRight(1, "Far", 2);
+    job.pdf.WriteColumnCentered(2, "Left", 2);
+    job.pdf.WriteColumn(3, "Nowhere", 2);
+    job.pdf.WriteColumn(4, "Here", 2);
+    job.pdf.EndJob();
+  }
+  EXPECT_TRUE(QpdfClean(file));
+  const auto words = PageWords(file, 1);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].text + " " + words[1].text, "Nowhere Here");
+}
+
 // ----- fonts --------------------------------------------------------------------------
 
 TEST(PdfPrintObjectFonts, InternalModeWritesStandardFonts) {
