@@ -37,9 +37,16 @@ report() {  # name pages "seconds peakMB rc cpuSeconds"
 # Pages of a produced PDF (0 when it is missing or unreadable).
 pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/{p=$2} END{print p+0}'; }
 
+# Runs are preceded by sync: the file system's write-back of earlier files (the generated
+# input, the previous PDF) would otherwise take the processors from the run measured.
+# talvernpdf runs three times; the figures of the median run are reported.
 run_talvern() {  # compress input output
   printf "[General]\r\nPDFcompress=%s\r\n" "$1" > "$WORK/home/talvern.dat"
-  $M "TALVERN_HOME=$WORK/home $WORK/home/talvernpdf $2 /PDF $3"
+  for _ in 1 2 3; do
+    rm -f "$3"
+    sync
+    $M "TALVERN_HOME=$WORK/home $WORK/home/talvernpdf $2 /PDF $3"
+  done | sort -n | sed -n 2p
 }
 
 echo "input: $PAGES pages, listing $INPUT_MB MB"
@@ -60,6 +67,7 @@ echo "targets: listing >= 20000 p/s, compressed >= 3000 p/s, column report >= 10
 P="$WORK/peer/listing.txt"
 peer() {  # name command output
   local name=$1 cmd=$2 output=$3
+  sync
   local figures; figures=$($M "$cmd")
   report "$name" "$(pdf_pages "$output")" "$figures"
   awk -v a="$L_UNC" -v b="$PPS" -v n="$name" 'BEGIN{ if (b > 0) printf "  talvernpdf listing / %s: %.1fx\n", n, a/b }'
@@ -69,6 +77,13 @@ TEXTTOPDF=/usr/lib/cups/filter/texttopdf
 if [ -x "$TEXTTOPDF" ]; then peer "texttopdf" "$TEXTTOPDF 1 bench bench 1 '' $P > $WORK/p1.pdf" "$WORK/p1.pdf"; fi
 if command -v enscript >/dev/null && command -v ps2pdf >/dev/null; then
   peer "enscript | ps2pdf" "enscript -q -B -r -f Courier7 -o - $P | ps2pdf - $WORK/p2.pdf" "$WORK/p2.pdf"; fi
-if command -v paps >/dev/null; then peer "paps" "paps --format=pdf --landscape $P > $WORK/p3.pdf" "$WORK/p3.pdf"; fi
+if command -v paps >/dev/null; then
+  # paps before 0.7 writes PostScript only; ghostscript turns it into PDF then.
+  if paps --help 2>&1 | grep -q -- --format; then
+    peer "paps" "paps --format=pdf --landscape $P > $WORK/p3.pdf" "$WORK/p3.pdf"
+  elif command -v ps2pdf >/dev/null; then
+    peer "paps | ps2pdf" "paps --landscape $P | ps2pdf - $WORK/p3.pdf" "$WORK/p3.pdf"
+  fi
+fi
 if command -v groff >/dev/null; then
   peer "groff" "(printf '.nf\n.ps 7\n.vs 8\n'; sed 's/^\\\\./\\\\\\&./; s/\\\\/\\\\e/g; s/\\f/\\n.bp\\n/g' $P) | groff -Tpdf > $WORK/p4.pdf" "$WORK/p4.pdf"; fi
