@@ -45,11 +45,22 @@ void SetSourceColor(cairo_t* cr, Color color) {
 }  // namespace
 
 struct CairoCanvas::Resolved {
-  CanvasFont font;  // the font these values were resolved for
+  // What the values below depend on: the face, its size and the device resolution (not
+  // the colour, the decorations or the escapement).
+  std::string name;
+  int size = 0;
+  int height = 0;
+  bool bold = false;
+  bool italic = false;
   int ppiY = 0;
   double pixelSize = 0;
   const SizedFont* metrics = nullptr;
   const CairoFontFace* face = nullptr;
+
+  bool Serves(const CanvasFont& font, int deviceppiY) const {
+    return font.height == height && font.size == size && font.bold == bold &&
+           font.italic == italic && deviceppiY == ppiY && font.name == name;
+  }
 };
 
 CairoCanvas::CairoCanvas(Kind kind, SurfacePtr surface, const PageGeometry& geometry, std::string path)
@@ -114,11 +125,20 @@ void CairoCanvas::End() {
 }
 
 const CairoCanvas::Resolved& CairoCanvas::Resolve() {
+  // Asked before every measurement: the font in use is almost always the last one, and a
+  // report switches among a few fonts, each resolved once.
   const CanvasFont& font = Font();
-  if (resolved_ && resolved_->font == font && resolved_->ppiY == geometry_.ppiY) return *resolved_;
+  if (current_ != nullptr && current_->Serves(font, geometry_.ppiY)) return *current_;
+  for (const auto& known : resolved_) {
+    if (known->Serves(font, geometry_.ppiY)) return *(current_ = known.get());
+  }
 
   auto resolved = std::make_unique<Resolved>();
-  resolved->font = font;
+  resolved->name = font.name;
+  resolved->size = font.size;
+  resolved->height = font.height;
+  resolved->bold = font.bold;
+  resolved->italic = font.italic;
   resolved->ppiY = geometry_.ppiY;
   const FontFace& face = FontEngine::Shared().Resolve({font.name, font.bold, font.italic});
   // Windows sign convention: a size in points is a negative (em) height.
@@ -132,8 +152,11 @@ const CairoCanvas::Resolved& CairoCanvas::Resolve() {
   }
   resolved->metrics = &face.AtSize(resolved->pixelSize);
   resolved->face = &CairoFontFaces::For(face, font.bold && !face.Bold(), font.italic && !face.Italic());
-  resolved_ = std::move(resolved);
-  return *resolved_;
+  // A report that goes through many sizes keeps only the most recent ones.
+  if (resolved_.size() == kResolvedFonts) resolved_.erase(resolved_.begin());
+  resolved_.push_back(std::move(resolved));
+  current_ = resolved_.back().get();
+  return *current_;
 }
 
 const SizedFont& CairoCanvas::Metrics() { return *Resolve().metrics; }

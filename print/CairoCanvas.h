@@ -111,7 +111,7 @@ class CairoCanvas final : public Canvas {
   };
   using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoDeleter>;
   CairoCanvas(Kind kind, SurfacePtr surface, const PageGeometry& geometry, std::string path);
-  struct Resolved;  // the face and metrics of the current font
+  struct Resolved;  // the face and metrics of a font
   const Resolved& Resolve();
   /// Starts an operation: saves the Cairo state and sets device pixels as user space.
   void Begin();
@@ -131,7 +131,10 @@ class CairoCanvas final : public Canvas {
   PageGeometry geometry_;
   std::string path_;
   bool finished_ = false;
-  std::unique_ptr<Resolved> resolved_;
+  /// Fonts resolved so far, oldest first, at most kResolvedFonts; current_ is the last used.
+  static constexpr std::size_t kResolvedFonts = 16;
+  std::vector<std::unique_ptr<Resolved>> resolved_;
+  const Resolved* current_ = nullptr;
 };
 
 }  // namespace talvern

@@ -62,6 +62,8 @@ void TMWPrintObject::DrawLine(Color color, double x1, double y1, double x2, doub
   if (TMWPages* pages = Pages()) {
     pages->AddLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                    static_cast<float>(y2), static_cast<float>(width), color);
+    canvas_->MoveTo(InchesToDeviceX(x2) - offLeft_, InchesToDeviceY(y2) - offTop_);
+    return;
   }
   const CanvasPen saved = canvas_->Pen();
   canvas_->SetPenColor(color);
@@ -182,22 +184,33 @@ void TMWPrintObject::DrawPicture(const RgbBitmap& image, double x, double y, dou
 }
 
 // ----- primitives -----------------------------------------------------------------------
+// While recording they append their command and draw nothing, as the text operations do:
+// the recording canvas only measures. A line still moves the pen to its end.
 
 void TMWPrintObject::Rectangle(double x1, double y1, double x2, double y2) {
   const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
-  if (TMWPages* pages = Pages()) pages->AddRectangle(a, b, c, d);
+  if (TMWPages* pages = Pages()) {
+    pages->AddRectangle(a, b, c, d);
+    return;
+  }
   canvas_->Rectangle(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
 }
 
 void TMWPrintObject::FillRect(double x1, double y1, double x2, double y2) {
   const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
-  if (TMWPages* pages = Pages()) pages->AddFillRect(a, b, c, d);
+  if (TMWPages* pages = Pages()) {
+    pages->AddFillRect(a, b, c, d);
+    return;
+  }
   canvas_->FillRect(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
 }
 
 void TMWPrintObject::FrameRect(double x1, double y1, double x2, double y2) {
   const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
-  if (TMWPages* pages = Pages()) pages->AddFrameRect(a, b, c, d);
+  if (TMWPages* pages = Pages()) {
+    pages->AddFrameRect(a, b, c, d);
+    return;
+  }
   canvas_->FrameRect(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
 }
 
@@ -205,7 +218,10 @@ void TMWPrintObject::RoundRect(double x1, double y1, double x2, double y2, doubl
                                double cornerHeight) {
   const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
   const float cw = PixelsX(cornerWidth), ch = PixelsY(cornerHeight);
-  if (TMWPages* pages = Pages()) pages->AddRoundRect(a, b, c, d, cw, ch);
+  if (TMWPages* pages = Pages()) {
+    pages->AddRoundRect(a, b, c, d, cw, ch);
+    return;
+  }
   const double k = DeviceFactor() * scale_;
   canvas_->RoundRect(RoundEven(a * k) - offLeft_, RoundEven(b * k) - offTop_,
                      RoundEven(c * k) - offLeft_, RoundEven(d * k) - offTop_, RoundEven(cw * k),
@@ -214,7 +230,10 @@ void TMWPrintObject::RoundRect(double x1, double y1, double x2, double y2, doubl
 
 void TMWPrintObject::Ellipse(double x1, double y1, double x2, double y2) {
   const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
-  if (TMWPages* pages = Pages()) pages->AddEllipse(a, b, c, d);
+  if (TMWPages* pages = Pages()) {
+    pages->AddEllipse(a, b, c, d);
+    return;
+  }
   canvas_->Ellipse(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
 }
 
@@ -224,6 +243,7 @@ void TMWPrintObject::Arc(double x1, double y1, double x2, double y2, double x3, 
                       PixelsX(x3), PixelsY(y3), PixelsX(x4), PixelsY(y4)};
   if (TMWPages* pages = Pages()) {
     pages->AddPieArc(MWKind::Arc, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    return;
   }
   canvas_->Arc(ReplayX(v[0]), ReplayY(v[1]), ReplayX(v[2]), ReplayY(v[3]), ReplayX(v[4]),
                ReplayY(v[5]), ReplayX(v[6]), ReplayY(v[7]));
@@ -235,6 +255,7 @@ void TMWPrintObject::Pie(double x1, double y1, double x2, double y2, double x3, 
                       PixelsX(x3), PixelsY(y3), PixelsX(x4), PixelsY(y4)};
   if (TMWPages* pages = Pages()) {
     pages->AddPieArc(MWKind::Pie, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    return;
   }
   canvas_->Pie(ReplayX(v[0]), ReplayY(v[1]), ReplayX(v[2]), ReplayY(v[3]), ReplayX(v[4]),
                ReplayY(v[5]), ReplayX(v[6]), ReplayY(v[7]));
@@ -260,14 +281,20 @@ std::vector<CanvasPoint> TMWPrintObject::PolygonPoints(const float* values, int 
 void TMWPrintObject::PolyLine(const std::vector<double>& values) {
   const std::vector<float> v = RecordPolygonValues(values);
   const int count = static_cast<int>(v.size());
-  if (TMWPages* pages = Pages()) pages->AddPolygon(MWKind::PolyLine, v.data(), count);
+  if (TMWPages* pages = Pages()) {
+    pages->AddPolygon(MWKind::PolyLine, v.data(), count);
+    return;
+  }
   canvas_->PolyLine(PolygonPoints(v.data(), count));
 }
 
 void TMWPrintObject::Polygon(const std::vector<double>& values) {
   const std::vector<float> v = RecordPolygonValues(values);
   const int count = static_cast<int>(v.size());
-  if (TMWPages* pages = Pages()) pages->AddPolygon(MWKind::Polygon, v.data(), count);
+  if (TMWPages* pages = Pages()) {
+    pages->AddPolygon(MWKind::Polygon, v.data(), count);
+    return;
+  }
   canvas_->Polygon(PolygonPoints(v.data(), count));
 }
 
@@ -279,7 +306,11 @@ void TMWPrintObject::MoveTo(double x, double y) {
 
 void TMWPrintObject::LineTo(double x, double y) {
   const float a = PixelsX(x), b = PixelsY(y);
-  if (TMWPages* pages = Pages()) pages->AddGraphicPoint(MWKind::LineTo, a, b);
+  if (TMWPages* pages = Pages()) {
+    pages->AddGraphicPoint(MWKind::LineTo, a, b);
+    canvas_->MoveTo(ReplayX(a), ReplayY(b));
+    return;
+  }
   canvas_->LineTo(ReplayX(a), ReplayY(b));
 }
 

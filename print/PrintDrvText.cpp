@@ -111,25 +111,30 @@ void TMWPrintObject::WriteText(std::string_view text, double x, double y) {
   const CanvasBrush savedBrush = canvas_->Brush();
   canvas_->SetBrushStyle(Transparent ? BrushStyle::Clear : BrushStyle::Solid);
 
-  const CanvasFont savedFont = canvas_->Font();
+  const auto output = [&] {
+    if (recording_) {
+      store_.Pages()->AddText(static_cast<float>(x), static_cast<float>(y_), text,
+                              savedBrush.color);
+    } else {
+      canvas_->TextOut(deviceX - offLeft_, deviceY - offTop_, text);
+    }
+  };
   if (fontAngle_ != 0) {
+    const CanvasFont savedFont = canvas_->Font();
     CanvasFont rotated = savedFont;
     rotated.escapement = fontAngle_ * 10;
     rotated.height = Trunc(Trunc(canvas_->TextHeight("A") / scale_) * scale_);
     canvas_->SetFont(rotated);
+    output();
+    lineExtent_ += canvas_->TextWidth(text);
+    canvas_->SetFont(savedFont);
   } else {
-    x_ = static_cast<double>(TextWidthDevice(text) + Trunc(deviceX / scale_)) / ppiX_;
+    // Measured once: the position after the text and the line's extent.
+    const int width = canvas_->TextWidth(text);
+    x_ = static_cast<double>(Trunc(width / scale_) + Trunc(deviceX / scale_)) / ppiX_;
+    output();
+    lineExtent_ += width;
   }
-
-  if (recording_) {
-    store_.Pages()->AddText(static_cast<float>(x), static_cast<float>(y_), text,
-                            savedBrush.color);
-  } else {
-    canvas_->TextOut(deviceX - offLeft_, deviceY - offTop_, text);
-  }
-  lineExtent_ += canvas_->TextWidth(text);
-
-  if (fontAngle_ != 0) canvas_->SetFont(savedFont);
   canvas_->SetBrush(savedBrush);
 }
 
@@ -145,8 +150,6 @@ void TMWPrintObject::WriteCentered(std::string_view text, double y) {
 
 void TMWPrintObject::WriteRight(std::string_view text, double y) {
   if (!jobActive_) return;
-  const int w = TextWidthDevice(text);
-  const int m = Trunc(marginRight_ / scale_);
   const double savedTab = tabOffset_;
   SetTabOffset(0);
   if (recording_) {
@@ -160,6 +163,8 @@ void TMWPrintObject::WriteRight(std::string_view text, double y) {
     store_.Pages()->AddWriteRight(static_cast<float>(yInches), text);
   } else {
     // A text wider than the margin starts at the left edge instead of off the page.
+    const int w = TextWidthDevice(text);
+    const int m = Trunc(marginRight_ / scale_);
     WriteText(text, DeviceXToUnits(std::max(0, m - w)), y);
   }
   SetTabOffset(savedTab);
@@ -220,9 +225,6 @@ void TMWPrintObject::WriteColumnCentered(int index, std::string_view text, doubl
 void TMWPrintObject::WriteColumnRight(int index, std::string_view text, double y) {
   if (!jobActive_) return;
   const ColumnSpec& column = Column(index);
-  const int w = TextWidthDevice(text);
-  // A text wider than the column end starts at the left edge instead of off the page.
-  const int x = std::max(0, InchesToDeviceX((column.start + column.width) / scale_) - w);
   if (recording_) {
     if (y < 0) {
       if (y == kNextLine) NewLine();
@@ -232,9 +234,15 @@ void TMWPrintObject::WriteColumnRight(int index, std::string_view text, double y
                                 static_cast<float>(column.start),
                                 static_cast<float>(column.width));
   }
+  // The tab offset is set aside for the text, and recorded so while recording.
   const double savedTab = tabOffset_;
   SetTabOffset(0);
-  if (!recording_) WriteText(text, DeviceXToUnits(x), y);
+  if (!recording_) {
+    const int w = TextWidthDevice(text);
+    // A text wider than the column end starts at the left edge instead of off the page.
+    const int x = std::max(0, InchesToDeviceX((column.start + column.width) / scale_) - w);
+    WriteText(text, DeviceXToUnits(x), y);
+  }
   SetTabOffset(savedTab);
   lineExtent_ = 0;
 }

@@ -6,6 +6,11 @@
 
 namespace talvern {
 
+namespace {
+/// Bytes a page without a size hint starts with.
+constexpr std::size_t kFirstCapacity = 256;
+}  // namespace
+
 TMWPolygon::TMWPolygon(MWKind kind, const float* values, int count) : TMWPrintCommand(kind) {
   if (values == nullptr) return;
   ValueCount = std::clamp(count, 0, kMaxPolygonValues);
@@ -18,18 +23,39 @@ void TMWPageList::Place(std::size_t position, const void* command, std::size_t s
                         std::size_t align, const std::string_view* text) {
   // The buffer's storage is aligned for any command; each command is aligned for its own
   // fields, so that small ones (a colour, a tab) take no padding meant for pointers.
-  const std::size_t at = (bytes_.size() + align - 1) / align * align;
+  const std::size_t at = (size_ + align - 1) / align * align;
   const std::size_t length = text != nullptr ? text->size() : 0;
-  bytes_.resize(at + size + length);
-  std::memcpy(bytes_.data() + at, command, size);
+  const std::size_t end = at + size + length;
+  if (end > capacity_) Reallocate(std::max({end, capacity_ * 2, kFirstCapacity}));
+  std::byte* const to = bytes_.get() + at;
+  // Padding is cleared, so that a page's bytes never hold anything left over.
+  if (at > size_) std::memset(bytes_.get() + size_, 0, at - size_);
+  std::memcpy(to, command, size);
   if (text != nullptr) {
     // The text's length is the command's last field; its characters follow the command.
     const auto stored = static_cast<std::uint32_t>(length);
-    std::memcpy(bytes_.data() + at + size - sizeof(MWText), &stored, sizeof stored);
-    if (length > 0) std::memcpy(bytes_.data() + at + size, text->data(), length);
+    std::memcpy(to + size - sizeof(MWText), &stored, sizeof stored);
+    if (length > 0) std::memcpy(to + size, text->data(), length);
   }
-  commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(position),
-                   static_cast<std::uint32_t>(at));
+  size_ = end;
+  if (position == commands_.size()) {
+    commands_.push_back(static_cast<std::uint32_t>(at));
+  } else {
+    commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(position),
+                     static_cast<std::uint32_t>(at));
+  }
+}
+
+void TMWPageList::Reallocate(std::size_t capacity) {
+  auto bytes = std::make_unique_for_overwrite<std::byte[]>(capacity);
+  if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+  bytes_ = std::move(bytes);
+  capacity_ = capacity;
+}
+
+void TMWPageList::Reserve(std::size_t bytes, std::size_t commands) {
+  if (bytes > capacity_) Reallocate(bytes);
+  commands_.reserve(commands);
 }
 
 std::size_t TMWPageList::ClampedPosition(int position) const {
@@ -41,7 +67,7 @@ void TMWPageList::Remove(const TMWPrintCommand* command) {
   const auto it = std::find_if(commands_.begin(), commands_.end(),
                                [&](std::uint32_t offset) {
                                  return reinterpret_cast<const TMWPrintCommand*>(
-                                            bytes_.data() + offset) == command;
+                                            bytes_.get() + offset) == command;
                                });
   if (it != commands_.end()) commands_.erase(it);
 }
@@ -52,20 +78,27 @@ const TMWPrintCommand* TMWPageList::Item(int index) const {
 }
 
 void TMWPageList::Compact() {
-  bytes_.shrink_to_fit();
+  if (capacity_ > size_) Reallocate(size_);
   commands_.shrink_to_fit();
 }
 
 std::size_t TMWPageList::Bytes() const {
-  return sizeof(TMWPageList) + bytes_.capacity() + commands_.capacity() * sizeof(std::uint32_t);
+  return sizeof(TMWPageList) + capacity_ + commands_.capacity() * sizeof(std::uint32_t);
 }
 
 // ----- TMWPages -------------------------------------------------------------------------
 
 void TMWPages::AddPage() {
-  if (!pages_.empty()) pages_.back()->Compact();
+  auto page = std::make_unique<TMWPageList>();
+  if (!pages_.empty()) {
+    TMWPageList& last = *pages_.back();
+    // Pages of a report are much alike: the new one starts with room for the last one's
+    // commands, and the last one gives back what it did not use.
+    page->Reserve(last.UsedBytes(), static_cast<std::size_t>(last.Count()));
+    last.Compact();
+  }
   ++pagesCreated_;
-  pages_.push_back(std::make_unique<TMWPageList>());
+  pages_.push_back(std::move(page));
   pageTab_.reset();
 }
 

@@ -388,6 +388,11 @@ class TMWPageList {
   const TMWPrintCommand* Item(int index) const;
   /// Number of commands.
   int Count() const { return static_cast<int>(commands_.size()); }
+  /// Makes room for `bytes` of commands and `commands` index entries before they are added
+  /// (a new page is sized like the page before it).
+  void Reserve(std::size_t bytes, std::size_t commands);
+  /// Bytes of commands and number of commands held, for sizing the next page.
+  std::size_t UsedBytes() const { return size_; }
   /// Gives back the spare capacity of a completed page.
   void Compact();
   /// Bytes the page holds (its buffer and its command index).
@@ -413,14 +418,20 @@ class TMWPageList {
  private:
   std::size_t ClampedPosition(int position) const;
   const TMWPrintCommand* At(std::size_t index) const {
-    return reinterpret_cast<const TMWPrintCommand*>(bytes_.data() + commands_[index]);
+    return reinterpret_cast<const TMWPrintCommand*>(bytes_.get() + commands_[index]);
   }
+  /// Moves the commands to a buffer of `capacity` bytes (at least size_).
+  void Reallocate(std::size_t capacity);
   /// Copies the command's `size` bytes to the next boundary of its alignment and, when it
   /// has one, its text behind them, and lists the command at `position`.
   void Place(std::size_t position, const void* command, std::size_t size, std::size_t align,
              const std::string_view* text);
 
-  std::vector<std::byte> bytes_;
+  // The commands' bytes: size_ of them used out of capacity_. Not a vector, so that an
+  // appended command is copied in without first clearing its bytes.
+  std::unique_ptr<std::byte[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::uint32_t> commands_;  // offsets into bytes_, in page order
 };
 

@@ -50,8 +50,11 @@ void PdfPageWriter::SetExportFont(const PrintFont& font) {
 }
 
 void PdfPageWriter::MapFont() {
+  // Asked before most texts, which mostly keep the font of the text before them.
+  if (mapped_ && *mapped_ == font_) return;
   canvas_.Font = MapExportFont(font_, context_.fontMode);
   if (canvas_.Font.IsTrueType()) canvas_.LoadTrueTypeFont();
+  mapped_ = font_;
 }
 
 int PdfPageWriter::TextWidth(std::string_view text) {

@@ -2,12 +2,14 @@
 // command kind the export draws, with the export's own text and font handling.
 //
 // Contract: one writer serves one export; Write draws one page onto the document's
-// current page. Kinds the export does not draw are passed over; a text's special negative
+// current page. Only the writer sets the canvas's font while it lives (it maps a font
+// again only when the export font changed). Kinds the export does not draw are passed over; a text's special negative
 // positions are written as they stand. The tab offset (kind 17) and the right-aligned
 // text of kind 46 are drawn as the print object's replay draws them, so that the exported
 // text stands where the printed text does.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "pdf/PdfPrintObject.h"
@@ -58,6 +60,7 @@ class PdfPageWriter {
   TRpPDFCanvas& canvas_;
   const PdfPageContext& context_;
   PrintFont font_;
+  std::optional<PrintFont> mapped_;  // the font the canvas's font was last mapped from
   int angle_ = 0;         // tenths of a degree
   int skip_ = 0;          // commands still to pass over
   double tabOffset_ = 0;  // inches

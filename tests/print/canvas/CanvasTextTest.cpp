@@ -49,6 +49,26 @@ TEST(CanvasText, ExtentEqualsTheFontEngineAtTheSamePixelSize) {
   }
 }
 
+TEST(CanvasText, OneCanvasMeasuresEveryFontItGoesBackAndForthBetween) {
+  // One canvas through all the cases twice, in an order that returns to earlier fonts.
+  const std::string text = "Quarterly total: 1,234.56 \xE9t\xE9 \x80 W";
+  auto canvas = CairoCanvas::CreateImage(10, 10, 96, 96);
+  for (int round = 0; round < 2; ++round) {
+    for (const ExtentCase& c : kExtentCases) {
+      if (c.ppi != 96) continue;
+      SCOPED_TRACE("round " + std::to_string(round) + ", case at line " + std::to_string(c.line));
+      canvas->Font().name = c.face;
+      canvas->Font().size = c.points;
+      canvas->Font().bold = c.bold;
+      canvas->Font().color = round == 0 ? 0 : 0xFF;  // colour does not change the metrics
+      const SizedFont& expected =
+          FontEngine::Shared().Resolve({c.face, c.bold, false}).AtSize(c.emPixels);
+      EXPECT_EQ(canvas->FontPixelSize(), c.emPixels);
+      EXPECT_EQ(canvas->TextExtent(text), (TextSize{expected.Width(text), expected.height}));
+    }
+  }
+}
+
 TEST(CanvasText, HeightInPixelsFollowsTheWindowsSignConvention) {
   auto canvas = CairoCanvas::CreateImage(10, 10, 96, 96);
   canvas->Font().height = -20;  // em height

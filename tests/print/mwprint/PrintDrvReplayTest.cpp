@@ -154,6 +154,38 @@ TEST(TMWPrintObjectDrawing, OneScreenPixelLineIsSixPixelsAt600Dpi) {
   EXPECT_EQ(lines[0].args, (std::vector<int>{600, 600, 1200, 600}));
 }
 
+TEST(TMWPrintObjectDrawing, RecordingDrawsNothingAndTheReplayDrawsEveryShape) {
+  auto owned = std::make_unique<FakeCanvas>();
+  FakeCanvas* recording = owned.get();
+  TMWPrintObject po(std::move(owned), nullptr);
+  po.StartJob();
+  po.SetDetailArea(1, 10);
+  po.DrawLine(0, 1, 1, 2, 2, 1);
+  po.DrawBox(1, 0, 1, 1, 2, 2);
+  po.DrawFilledBox(0, 0, 1, 1, 2, 2, 0x00FF00);
+  po.DrawRoundBox(1, 0, 1, 1, 3, 2, 0.3, 0x00FF00);
+  po.Ellipse(1, 1, 2, 2);
+  po.Polygon({1, 1, 2, 1, 2, 2});
+  po.MoveTo(1, 1);
+  po.LineTo(2, 3);
+  EXPECT_TRUE(recording->calls.empty());
+  // The pen stands where the line would have left it.
+  EXPECT_EQ(recording->PenPosition(), (CanvasPoint{192, 288}));
+  po.FinishRecording();
+
+  FakeCanvas replay;
+  po.SetCanvas(&replay);
+  po.ReplayPage(*po.Store().Pages()->Page(1), 1);
+  po.SetCanvas(nullptr);
+  std::vector<std::string> shapes;
+  for (const auto& call : replay.calls) {
+    if (call.name != "TextOut") shapes.push_back(call.name);
+  }
+  EXPECT_EQ(shapes, (std::vector<std::string>{"LineTo", "Rectangle", "FillRect", "RoundRect",
+                                              "Ellipse", "Polygon", "LineTo"}));
+  EXPECT_EQ(replay.calls.back().args, (std::vector<int>{96, 96, 192, 288}));
+}
+
 TEST(TMWPrintObjectDrawing, FilledBoxWithPenWidthZeroIsABorderlessFill) {
   Recorder r;
   r.po->SetPenColor(0x123456);
