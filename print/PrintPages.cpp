@@ -19,31 +19,8 @@ TMWPolygon::TMWPolygon(MWKind kind, const float* values, int count) : TMWPrintCo
 
 // ----- TMWPageList ----------------------------------------------------------------------
 
-void TMWPageList::Place(std::size_t position, const void* command, std::size_t size,
-                        std::size_t align, const std::string_view* text) {
-  // The buffer's storage is aligned for any command; each command is aligned for its own
-  // fields, so that small ones (a colour, a tab) take no padding meant for pointers.
-  const std::size_t at = (size_ + align - 1) / align * align;
-  const std::size_t length = text != nullptr ? text->size() : 0;
-  const std::size_t end = at + size + length;
-  if (end > capacity_) Reallocate(std::max({end, capacity_ * 2, kFirstCapacity}));
-  std::byte* const to = bytes_.get() + at;
-  // Padding is cleared, so that a page's bytes never hold anything left over.
-  if (at > size_) std::memset(bytes_.get() + size_, 0, at - size_);
-  std::memcpy(to, command, size);
-  if (text != nullptr) {
-    // The text's length is the command's last field; its characters follow the command.
-    const auto stored = static_cast<std::uint32_t>(length);
-    std::memcpy(to + size - sizeof(MWText), &stored, sizeof stored);
-    if (length > 0) std::memcpy(to + size, text->data(), length);
-  }
-  size_ = end;
-  if (position == commands_.size()) {
-    commands_.push_back(static_cast<std::uint32_t>(at));
-  } else {
-    commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(position),
-                     static_cast<std::uint32_t>(at));
-  }
+void TMWPageList::Grow(std::size_t bytes) {
+  Reallocate(std::max({bytes, capacity_ * 2, kFirstCapacity}));
 }
 
 void TMWPageList::Reallocate(std::size_t capacity) {

@@ -24,6 +24,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -365,7 +366,7 @@ class TMWPageList {
   template <typename Command>
   void Add(const Command& command) {
     static_assert(std::is_trivially_copyable_v<Command>);
-    Place(commands_.size(), &command, sizeof(Command), alignof(Command), nullptr);
+    Append(&command, sizeof(Command), alignof(Command), nullptr);
   }
   /// Appends a command whose last field is its text.
   template <typename Command>
@@ -373,14 +374,16 @@ class TMWPageList {
     static_assert(std::is_trivially_copyable_v<Command>);
     assert(reinterpret_cast<const char*>(&command.Text) + sizeof(MWText) ==
            reinterpret_cast<const char*>(&command) + sizeof(Command));
-    Place(commands_.size(), &command, sizeof(Command), alignof(Command), &text);
+    Append(&command, sizeof(Command), alignof(Command), &text);
   }
   /// Inserts a command without text before the 0-based position (at the end when beyond
   /// it); the text search adds colour commands so.
   template <typename Command>
   void Insert(int position, const Command& command) {
     static_assert(std::is_trivially_copyable_v<Command>);
-    Place(ClampedPosition(position), &command, sizeof(Command), alignof(Command), nullptr);
+    const std::uint32_t at = Write(&command, sizeof(Command), alignof(Command), nullptr);
+    commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(ClampedPosition(position)),
+                     at);
   }
   /// Removes the command; nothing when it is not on this page.
   void Remove(const TMWPrintCommand* command);
@@ -422,10 +425,37 @@ class TMWPageList {
   }
   /// Moves the commands to a buffer of `capacity` bytes (at least size_).
   void Reallocate(std::size_t capacity);
+  /// Lists the command after the others. Inline, as every recorded command comes this
+  /// way: with the command's size known where it is added, its bytes copy in place.
+  void Append(const void* command, std::size_t size, std::size_t align,
+              const std::string_view* text) {
+    commands_.push_back(Write(command, size, align, text));
+  }
   /// Copies the command's `size` bytes to the next boundary of its alignment and, when it
-  /// has one, its text behind them, and lists the command at `position`.
-  void Place(std::size_t position, const void* command, std::size_t size, std::size_t align,
-             const std::string_view* text);
+  /// has one, its text behind them, growing the buffer when needed; returns the offset.
+  std::uint32_t Write(const void* command, std::size_t size, std::size_t align,
+                      const std::string_view* text) {
+    // The buffer's storage is aligned for any command; each command is aligned for its
+    // own fields, so that small ones (a colour, a tab) take no padding meant for pointers.
+    const std::size_t at = (size_ + align - 1) / align * align;
+    const std::size_t length = text != nullptr ? text->size() : 0;
+    if (at + size + length > capacity_) Grow(at + size + length);
+    // Padding is cleared, so that a page's bytes never hold anything left over.
+    for (std::size_t pad = size_; pad < at; ++pad) bytes_[pad] = std::byte{0};
+    std::byte* const to = bytes_.get() + at;
+    std::memcpy(to, command, size);
+    if (text != nullptr) {
+      // The text's length is the command's last field; its characters follow the command.
+      const auto stored = static_cast<std::uint32_t>(length);
+      std::memcpy(to + size - sizeof(MWText), &stored, sizeof stored);
+      if (length > 0) std::memcpy(to + size, text->data(), length);
+    }
+    size_ = at + size + length;
+    return static_cast<std::uint32_t>(at);
+  }
+  /// Makes room for at least `bytes` in all.
+  void Grow(std::size_t bytes);
+
 
   // The commands' bytes: size_ of them used out of capacity_. Not a vector, so that an
   // appended command is copied in without first clearing its bytes.
