@@ -69,10 +69,10 @@ void TMWPages::AddPage() {
   auto page = std::make_unique<TMWPageList>();
   if (!pages_.empty()) {
     TMWPageList& last = *pages_.back();
-    // Pages of a report are much alike: the new one starts with room for the last one's
-    // commands, and the last one gives back what it did not use.
-    page->Reserve(last.UsedBytes(), static_cast<std::size_t>(last.Count()));
+    // Pages of a report are much alike: the last one gives back what it did not use, and
+    // the new one starts with room for the last one's commands.
     last.Compact();
+    page->Reserve(last.UsedBytes(), static_cast<std::size_t>(last.Count()));
   }
   ++pagesCreated_;
   pages_.push_back(std::move(page));
