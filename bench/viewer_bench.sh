@@ -22,6 +22,9 @@ mkdir -p "$WORK/home"
 
 run() {  # name pdf command -> prints a line; echoes "seconds peak" for the ratios
   local name=$1 pdf=$2 cmd=$3 secs peak rc cpu pages pps
+  # The write-back of earlier files (the generated input, the last PDF) would otherwise
+  # take a processor from the run measured.
+  sync
   read -r secs peak rc cpu <<<"$($M "TALVERN_HOME=$WORK/home $cmd")"
   pages=$PAGES
   [ -n "$pdf" ] && pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/{print $2}')
