@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "markup/TagText.h"
 
 namespace talvern {
 
@@ -58,6 +57,7 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
   // Tokens are written into the strings already there, so that a tokenizer that runs for
   // every tag of a report reuses their storage instead of allocating.
   const int previous = out.TokenCount;
+  out.Text = text;
   out.TokenCount = 0;
   out.TagEnd = static_cast<int>(text.size()) + 1;
 
@@ -107,11 +107,6 @@ void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
   }
   // Tokens of the previous tag beyond this one's are cleared, as a fresh list would be.
   for (int k = out.TokenCount + 1; k <= previous && k <= kMaxTokens; ++k) out.Tokens[k].clear();
-  if (out.TokenCount > 0 && IsToken(out.Tokens[1], "VAR")) {
-    out.Tokens[0].assign(text);
-  } else {
-    out.Tokens[0].clear();
-  }
 }
 
 }  // namespace talvern

@@ -11,12 +11,13 @@ namespace talvern {
 inline constexpr int kMaxTokens = 150;
 
 /// Token list of the last tag read: Tokens[1] the tag name, Tokens[1..TokenCount] the
-/// tokens. Tokens[0] is the whole tokenized string for a VAR tag, whose value is cut from
-/// it, and empty for any other tag (copying the rest of the line for every tag of a report
-/// would serve nothing). TagEnd is the 1-based position of the closing ">" (one past the
-/// end when there is none).
+/// tokens (Tokens[0] stays empty: tokens count from 1). Text is the tokenized text itself,
+/// a view into the caller's text, valid as long as that is; a VAR tag cuts its value from
+/// it. TagEnd is the 1-based position of the closing ">" (one past the end when there is
+/// none).
 struct TagTokens {
   std::array<std::string, kMaxTokens + 1> Tokens;
+  std::string_view Text;
   int TokenCount = 0;
   int TagEnd = 0;
 };

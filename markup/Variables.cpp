@@ -217,13 +217,13 @@ void TViewParser::VarTag() {
   const std::string name = tags_.TokenCount >= 2 ? tags_.Tokens[2] : std::string();
   // The value is cut from the tag's text itself, so that it keeps case, blanks and
   // characters the tokenizer drops.
-  const std::string& r = tags_.Tokens[0];
+  const std::string_view r = tags_.Text;
   const std::size_t eq = r.find('=');
   std::string value;
   if (eq == std::string::npos) {
     value = tags_.TokenCount >= 4 ? tags_.Tokens[4] : std::string();
   } else if (const std::size_t quoteEnd = r.find("'>"); quoteEnd != std::string::npos) {
-    value = quoteEnd >= eq ? r.substr(eq + 1, quoteEnd - eq) : std::string();
+    value = quoteEnd >= eq ? std::string(r.substr(eq + 1, quoteEnd - eq)) : std::string();
   } else {
     value = TrimText(r.substr(eq + 1));
     if (!value.empty() && value.back() == '>') value = TrimText(value.substr(0, value.size() - 1));

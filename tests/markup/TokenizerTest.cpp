@@ -58,16 +58,16 @@ TEST(TokenizerTest, Table) {
     TokenizeTag(c.text, c.decimal, t);
     EXPECT_EQ(Tokens(t), c.tokens);
     EXPECT_EQ(t.TagEnd, c.tagEnd);
-    EXPECT_EQ(t.Tokens[0], c.tokens.front() == "VAR" ? c.text : "");
+    EXPECT_EQ(t.Text, c.text);
   }
 }
 
-TEST(TokenizerTest, AVarTagKeepsItsWholeText) {
+TEST(TokenizerTest, ATagKeepsItsWholeText) {
   TagTokens t;
   TokenizeTag("<var A=x>y> tail", '.', t);
-  EXPECT_EQ(t.Tokens[0], "<var A=x>y> tail");
+  EXPECT_EQ(t.Text, "<var A=x>y> tail");
   TokenizeTag("<VARS A=x>", '.', t);
-  EXPECT_EQ(t.Tokens[0], "");
+  EXPECT_EQ(t.Text, "<VARS A=x>");
 }
 
 TEST(TokenizerTest, ARepeatedNameIsWrittenAgainWhenItsCaseOrLengthDiffers) {
