@@ -356,6 +356,10 @@ class TMWPrintObject final : public PrintObject {
   void ReplayPageNumber(const TMWPageList& page, int index, int pageNumber, int& skip);
 
   // Drawing helpers (PrintDrvGraphics.cpp).
+  /// A box primitive: recorded while recording, else drawn on the canvas.
+  void Box(double x1, double y1, double x2, double y2,
+           void (TMWPages::*record)(float, float, float, float),
+           void (Canvas::*draw)(int, int, int, int));
   void DrawPicture(const RgbBitmap& image, double x, double y, double width, double height);
   void RecordGraphic(std::shared_ptr<const RgbBitmap> image, double x, double y, double width,
                      double height);

@@ -187,31 +187,27 @@ void TMWPrintObject::DrawPicture(const RgbBitmap& image, double x, double y, dou
 // While recording they append their command and draw nothing, as the text operations do:
 // the recording canvas only measures. A line still moves the pen to its end.
 
-void TMWPrintObject::Rectangle(double x1, double y1, double x2, double y2) {
+void TMWPrintObject::Box(double x1, double y1, double x2, double y2,
+                         void (TMWPages::*record)(float, float, float, float),
+                         void (Canvas::*draw)(int, int, int, int)) {
   const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
   if (TMWPages* pages = Pages()) {
-    pages->AddRectangle(a, b, c, d);
+    (pages->*record)(a, b, c, d);
     return;
   }
-  canvas_->Rectangle(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
+  (canvas_->*draw)(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
+}
+
+void TMWPrintObject::Rectangle(double x1, double y1, double x2, double y2) {
+  Box(x1, y1, x2, y2, &TMWPages::AddRectangle, &Canvas::Rectangle);
 }
 
 void TMWPrintObject::FillRect(double x1, double y1, double x2, double y2) {
-  const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
-  if (TMWPages* pages = Pages()) {
-    pages->AddFillRect(a, b, c, d);
-    return;
-  }
-  canvas_->FillRect(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
+  Box(x1, y1, x2, y2, &TMWPages::AddFillRect, &Canvas::FillRect);
 }
 
 void TMWPrintObject::FrameRect(double x1, double y1, double x2, double y2) {
-  const float a = PixelsX(x1), b = PixelsY(y1), c = PixelsX(x2), d = PixelsY(y2);
-  if (TMWPages* pages = Pages()) {
-    pages->AddFrameRect(a, b, c, d);
-    return;
-  }
-  canvas_->FrameRect(ReplayX(a), ReplayY(b), ReplayX(c), ReplayY(d));
+  Box(x1, y1, x2, y2, &TMWPages::AddFrameRect, &Canvas::FrameRect);
 }
 
 void TMWPrintObject::RoundRect(double x1, double y1, double x2, double y2, double cornerWidth,
