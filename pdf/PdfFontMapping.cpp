@@ -30,8 +30,26 @@ PdfFontMode PdfFontModeFromSetting(int value) {
   return static_cast<PdfFontMode>(value);
 }
 
-TRpPDFFont MapPdfFont(const PrintFont& font, PdfFontMode mode) {
+TRpPDFFont PdfFontStyledAs(const PrintFont& font) {
   TRpPDFFont pdf;
+  pdf.Kind = PdfFontKind::Helvetica;
+  pdf.Size = font.size;
+  pdf.Color = font.color;
+  pdf.Bold = font.style.bold;
+  pdf.Italic = font.style.italic;
+  pdf.Underline = font.style.underline;
+  pdf.StrikeOut = font.style.strikeOut;
+  return pdf;
+}
+
+void UseTrueTypeFace(TRpPDFFont& pdf, const PrintFont& font, PdfFontMode mode) {
+  pdf.Kind = mode == PdfFontMode::Linked ? PdfFontKind::LinkedTrueType : PdfFontKind::EmbeddedTrueType;
+  pdf.TrueTypeName = font.name;
+  pdf.TrueTypeNameNoSpaces = WithoutSpaces(font.name);
+}
+
+TRpPDFFont MapPdfFont(const PrintFont& font, PdfFontMode mode) {
+  TRpPDFFont pdf = PdfFontStyledAs(font);
   const std::string name = Upper(font.name);
   if (mode == PdfFontMode::Internals) {
     // Only these exact names count: "Courier New" is written in Helvetica.
@@ -41,23 +59,10 @@ TRpPDFFont MapPdfFont(const PrintFont& font, PdfFontMode mode) {
       pdf.Kind = PdfFontKind::TimesRoman;
     } else if (name == "SYMBOL") {
       pdf.Kind = PdfFontKind::Symbol;
-    } else {
-      pdf.Kind = PdfFontKind::Helvetica;
     }
-  } else if (name == "ARIAL" || name == "HELVETICA") {
-    pdf.Kind = PdfFontKind::Helvetica;
-  } else {
-    pdf.Kind = mode == PdfFontMode::Linked ? PdfFontKind::LinkedTrueType
-                                           : PdfFontKind::EmbeddedTrueType;
-    pdf.TrueTypeName = font.name;
-    pdf.TrueTypeNameNoSpaces = WithoutSpaces(font.name);
+  } else if (name != "ARIAL" && name != "HELVETICA") {
+    UseTrueTypeFace(pdf, font, mode);
   }
-  pdf.Size = font.size;
-  pdf.Color = font.color;
-  pdf.Bold = font.style.bold;
-  pdf.Italic = font.style.italic;
-  pdf.Underline = font.style.underline;
-  pdf.StrikeOut = font.style.strikeOut;
   return pdf;
 }
 

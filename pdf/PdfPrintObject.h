@@ -55,6 +55,11 @@ PdfFontMode PdfFontModeFromSetting(int value);
 /// Maps a report font to the PDF font the writer uses in a font mode (kind, names, size,
 /// colour, style); pure, so that the mapping table can be checked on its own.
 TRpPDFFont MapPdfFont(const PrintFont& font, PdfFontMode mode);
+/// The parts every font mapping shares: a Helvetica of the report font's size, colour and
+/// style, to which a mapping gives its kind.
+TRpPDFFont PdfFontStyledAs(const PrintFont& font);
+/// Makes pdf the report's own TrueType face, linked or embedded as the mode says.
+void UseTrueTypeFace(TRpPDFFont& pdf, const PrintFont& font, PdfFontMode mode);
 
 /// The face name a PDF font is measured and reported by: the TrueType name for the
 /// TrueType kinds, the standard name ("Helvetica", "Courier", "Times Roman", "Symbol",

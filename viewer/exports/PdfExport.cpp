@@ -31,12 +31,6 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-std::string WithoutSpaces(std::string_view text) {
-  std::string out;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != ' '; });
-  return out;
-}
-
 /// The page-number format in force at the end of the report: the last one recorded.
 std::string FinalPageNumberFormat(const TMWPages& pages) {
   std::string format;
@@ -53,9 +47,8 @@ std::string FinalPageNumberFormat(const TMWPages& pages) {
 }  // namespace
 
 TRpPDFFont MapExportFont(const PrintFont& font, PdfFontMode mode) {
-  TRpPDFFont pdf;
+  TRpPDFFont pdf = PdfFontStyledAs(font);
   const std::string name = Upper(font.name);
-  pdf.Size = font.size;
   if (mode == PdfFontMode::Internals) {
     if (name == "TIMES NEW ROMAN" || name == "ARIAL") {
       pdf.Kind = PdfFontKind::TimesRoman;
@@ -63,25 +56,13 @@ TRpPDFFont MapExportFont(const PrintFont& font, PdfFontMode mode) {
       pdf.Kind = PdfFontKind::Symbol;
     } else if (name == "COURIER") {
       pdf.Kind = PdfFontKind::Courier;
-    } else {
-      pdf.Kind = PdfFontKind::Helvetica;
     }
     if (name == "ARIAL") pdf.Size = font.size - 1;
-  } else if (name == "ARIAL") {
-    pdf.Kind = PdfFontKind::Helvetica;
   } else if (name == "COURIER") {
     pdf.Kind = PdfFontKind::Courier;
-  } else {
-    pdf.Kind = mode == PdfFontMode::Linked ? PdfFontKind::LinkedTrueType
-                                           : PdfFontKind::EmbeddedTrueType;
-    pdf.TrueTypeName = font.name;
-    pdf.TrueTypeNameNoSpaces = WithoutSpaces(font.name);
+  } else if (name != "ARIAL") {
+    UseTrueTypeFace(pdf, font, mode);
   }
-  pdf.Color = font.color;
-  pdf.Bold = font.style.bold;
-  pdf.Italic = font.style.italic;
-  pdf.Underline = font.style.underline;
-  pdf.StrikeOut = font.style.strikeOut;
   return pdf;
 }
 
