@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -273,6 +274,12 @@ class TPDFPrintObject final : public PrintObject {
   double FromInches(double inches) const;
   /// Whole twips of a distance in inches, the fraction dropped (the conversion
   /// truncates towards zero).
+  /// A pen width in screen pixels as twips; a report may give any width, so it is held
+  /// within what an int can hold.
+  static int PenTwips(int pixels) {
+    constexpr int kLargestPen = std::numeric_limits<int>::max() / kTwipsPerPixel;
+    return std::clamp(pixels, -kLargestPen, kLargestPen) * kTwipsPerPixel;
+  }
   static int TruncTwips(double inches) { return static_cast<int>(TwipsInRange(inches * kTwipsPerInch)); }
   /// A report may give any distance; far beyond every page it is held at a bound that
   /// converts to int and leaves room for the sums of a placement (NaN counts as 0).

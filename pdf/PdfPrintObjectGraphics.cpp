@@ -16,7 +16,7 @@ constexpr Color kWhite = 0xFFFFFF;
 
 void TPDFPrintObject::SetPenColor(Color color) { Canvas().PenColor = color; }
 void TPDFPrintObject::SetPenStyle(PenStyle style) { Canvas().PenStyle = static_cast<int>(style); }
-void TPDFPrintObject::SetPenWidth(int width) { Canvas().PenWidth = width * kTwipsPerPixel; }
+void TPDFPrintObject::SetPenWidth(int width) { Canvas().PenWidth = PenTwips(width); }
 void TPDFPrintObject::SetBrushColor(Color color) { Canvas().BrushColor = color; }
 void TPDFPrintObject::SetBrushStyle(BrushStyle style) {
   Canvas().BrushStyle = static_cast<int>(style);
@@ -41,7 +41,7 @@ void TPDFPrintObject::DrawLine(Color color, double x1, double y1, double x2, dou
                                int width) {
   const PenBrush saved = SavePenBrush();
   TRpPDFCanvas& canvas = Canvas();
-  canvas.PenWidth = width * kTwipsPerPixel;
+  canvas.PenWidth = PenTwips(width);
   canvas.PenColor = color;
   if (emitting_) {
     canvas.Line(RoundTwips(ToInches(x1)), RoundTwips(ToInches(y1)), RoundTwips(ToInches(x2)),
@@ -54,7 +54,7 @@ void TPDFPrintObject::DrawBox(int penWidth, Color penColor, double x1, double y1
                               double y2) {
   const PenBrush saved = SavePenBrush();
   TRpPDFCanvas& canvas = Canvas();
-  canvas.PenWidth = penWidth * kTwipsPerPixel;
+  canvas.PenWidth = PenTwips(penWidth);
   canvas.PenColor = penColor;
   canvas.BrushStyle = kBrushClear;
   if (emitting_) canvas.Rectangle(RoundTwips(x1), RoundTwips(y1), RoundTwips(x2), RoundTwips(y2));
@@ -70,7 +70,7 @@ void TPDFPrintObject::DrawFilledBox(int penWidth, Color penColor, double x1, dou
     canvas.PenColor = fillColor;
   } else {
     canvas.PenColor = penColor;
-    canvas.PenWidth = penWidth * kTwipsPerPixel;
+    canvas.PenWidth = PenTwips(penWidth);
   }
   canvas.BrushColor = fillColor;
   canvas.BrushStyle = kBrushSolid;
@@ -89,7 +89,7 @@ void TPDFPrintObject::DrawRoundBox(int penWidth, Color penColor, double x1, doub
     canvas.BrushStyle = kBrushSolid;
   }
   canvas.PenColor = penWidth == 0 ? fillColor : penColor;
-  canvas.PenWidth = penWidth * kTwipsPerPixel;
+  canvas.PenWidth = PenTwips(penWidth);
   if (emitting_) {
     const int radius = RoundTwips(corner);
     canvas.RoundRect(RoundTwips(x1), RoundTwips(y1), RoundTwips(x2), RoundTwips(y2), radius,

@@ -157,7 +157,7 @@ void TPDFPrintObject::WriteShadedCell(int penWidth, Color fillColor, double x1, 
   TRpPDFCanvas& canvas = Canvas();
   const Color brushColor = canvas.BrushColor;
   const int brushStyle = canvas.BrushStyle;
-  canvas.PenWidth = penWidth * kTwipsPerPixel;
+  canvas.PenWidth = PenTwips(penWidth);
   canvas.PenColor = 0;
   canvas.BrushColor = fillColor;
   canvas.BrushStyle = kBrushSolid;

@@ -4,6 +4,7 @@
 #include "pdf/PdfPrintObject.h"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,22 @@ TEST(PdfPrintObjectColumns, ColumnsFarOffThePageLeaveTheTextOut) {
   const auto words = PageWords(file, 1);
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[0].text + " " + words[1].text, "Nowhere Here");
+}
+
+// A border width a report gives may be any number; the widest pens still make a valid file.
+TEST(PdfPrintObjectColumns, PensOfAnyWidthMakeAValidFile) {
+  TempDir dir;
+  const std::string file = dir.File("pens.pdf");
+  {
+    Job job(file);
+    job.pdf.SetColumn(1, 1, 2);
+    job.pdf.DrawBox(std::numeric_limits<int>::max(), 0, 1, 1, 2, 2);
+    job.pdf.DrawFilledBox(std::numeric_limits<int>::min(), 0, 1, 3, 2, 4, 0xFF);
+    job.pdf.WriteShadedCell(std::numeric_limits<int>::max(), 0xFF, 1, 5, 3, 6, "Cell", 1, 0);
+    job.pdf.EndJob();
+  }
+  EXPECT_TRUE(QpdfClean(file));
+  EXPECT_NE(PageText(file, 1).find("Cell"), std::string::npos);
 }
 
 // ----- fonts --------------------------------------------------------------------------
