@@ -92,13 +92,13 @@ const SizedFont& TPDFPrintObject::MeasuringFont() {
 int TPDFPrintObject::TextWidthTwips(std::string_view text) {
   const SizedFont& font = MeasuringFont();
   // In a fixed-pitch face the sum of the advances is a product.
-  const int pixels = sameAdvance_ ? static_cast<int>(text.size()) * font.advance[0] : font.Width(text);
-  return pixels * kTwipsPerInch / kScreenPixelsPerInch;
+  const double pixels = sameAdvance_ ? static_cast<double>(text.size()) * font.advance[0] : font.Width(text);
+  return static_cast<int>(TwipsInRange(pixels * kTwipsPerPixel));
 }
 
 int TPDFPrintObject::LineHeightTwips() {
   // The height of "A" is the font's cell height.
-  return MeasuringFont().height * kTwipsPerInch / kScreenPixelsPerInch;
+  return static_cast<int>(TwipsInRange(static_cast<double>(MeasuringFont().height) * kTwipsPerPixel));
 }
 
 double TPDFPrintObject::LineHeight() {

@@ -11,7 +11,9 @@
 // - Not thread-safe; each program measures on one thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,8 +66,9 @@ struct SizedFont {
 
   /// Sum of the advances of the text's bytes.
   int Width(std::string_view win1252) const {
-    // Four sums side by side: lines are long and whole numbers add up in any order.
-    int sums[4] = {0, 0, 0, 0};
+    // Four sums side by side: lines are long and whole numbers add up in any order. They
+    // are wide, and the result held within an int, as a report may ask for any size.
+    long long sums[4] = {0, 0, 0, 0};
     const auto* bytes = reinterpret_cast<const unsigned char*>(win1252.data());
     std::size_t i = 0;
     for (; i + 4 <= win1252.size(); i += 4) {
@@ -75,7 +78,8 @@ struct SizedFont {
       sums[3] += advance[bytes[i + 3]];
     }
     for (; i < win1252.size(); ++i) sums[0] += advance[bytes[i]];
-    return sums[0] + sums[1] + sums[2] + sums[3];
+    return static_cast<int>(
+        std::min<long long>(sums[0] + sums[1] + sums[2] + sums[3], std::numeric_limits<int>::max()));
   }
 };
 
