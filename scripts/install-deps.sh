@@ -5,7 +5,9 @@ PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
-  libzint-dev libcairo2-dev libcups2-dev
+  libzint-dev libcairo2-dev libcups2-dev libcurl4-openssl-dev
+  # the windows: Qt 6 Widgets, and an X server for screenshots
+  qt6-base-dev libgl-dev xvfb xauth
   # fonts: metric-compatible Arial, Times New Roman, Courier New; AFMs of the core fonts
   fonts-liberation2 fonts-urw-base35 fontconfig
   # a private CUPS scheduler with a PDF-writing queue for the printing tests
@@ -13,7 +15,9 @@ PACKAGES=(
   # test oracles and the fuzzer's compiler
   poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev desktop-file-utils
   # spreadsheet oracles of the text exports (LibreOffice is large; its tests skip without it)
-  python3-xlrd libreoffice-calc-nogui
+  python3-xlrd python3-olefile libreoffice-calc-nogui
+  # delivery and spooler peers on 127.0.0.1: SMTP, FTP, SOCKS5, certificates
+  python3-aiosmtpd python3-pyftpdlib microsocks openssl curl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
