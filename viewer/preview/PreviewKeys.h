@@ -1,0 +1,53 @@
+// The keys and wheel moves the preview handles for the whole window, as plain decisions:
+// which action a key asks for and where a scroll by a fixed step ends.
+//
+// Contract: pure functions; the window maps its toolkit's key codes onto PreviewKey.
+#pragma once
+
+#include <cstdint>
+
+namespace talvern {
+
+/// The keys the preview consumes; Other for every key it leaves alone.
+enum class PreviewKey {
+  Escape,
+  PageUp,
+  PageDown,
+  Up,
+  Down,
+  KeypadPlus,
+  KeypadMinus,
+  F3,
+  Home,
+  End,
+  Other
+};
+
+/// What a key asks of the preview.
+enum class PreviewAction {
+  None,
+  Close,
+  PreviousPage,
+  NextPage,
+  ScrollUp,
+  ScrollDown,
+  ZoomIn,
+  ZoomOut,
+  Search,
+  FirstPage,
+  LastPage
+};
+
+/// Pixels the arrow keys and one wheel notch scroll.
+inline constexpr int kScrollStep = 10;
+
+/// The action of a key; None for keys the preview does not consume.
+PreviewAction ActionOfKey(PreviewKey key);
+
+/// The action of a wheel move: with Ctrl it zooms (up: in), else it scrolls.
+PreviewAction ActionOfWheel(int delta, bool control);
+
+/// The position after scrolling by `delta`, never above the top nor below `maxPosition`.
+std::int64_t ScrollBy(std::int64_t position, std::int64_t delta, std::int64_t maxPosition);
+
+}  // namespace talvern
