@@ -45,7 +45,7 @@ struct PageRange {
   int to = 1;
 };
 
-PageRange RecordedRange(const CommandLineExport& request, int recorded,
+PageRange RecordedRange(const ExportOptions& request, int recorded,
                         const std::string& fileName) {
   PageRange range;
   range.from = request.fromPage == 0 ? 1 : request.fromPage;
@@ -70,14 +70,24 @@ void RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
   bool applyExportDir = true;
   const std::string fileName = CompleteExportFileName(request.fileName, request.type,
                                                       settings.General.ExportDir, applyExportDir);
+  ExportOptions options;
+  options.separator = ChooseColumnSeparator(parser.ExportSeparator);
+  options.fromPage = request.fromPage;
+  options.toPage = request.toPage;
+  RunExport(parser, printObject, settings, request.type, fileName, options, progress);
+}
+
+void RunExport(TViewParser& parser, TMWPrintObject& printObject, const TalvernSettings& settings,
+               ExportType kind, const std::string& fileName, const ExportOptions& options,
+               const std::function<void(int)>& progress) {
   const TMWPages* pages = printObject.Store().Pages();
   const int recorded = pages != nullptr ? pages->PageCount() : 0;
 
-  switch (request.type) {
+  switch (kind) {
     case ExportType::ASCII: {
       TexpASCIIFile exporter(parser);
-      exporter.Separator = ChooseColumnSeparator(parser.ExportSeparator);
-      exporter.TextDelimiter = kTextDelimiters.front();
+      exporter.Separator = options.separator;
+      exporter.TextDelimiter = options.delimiter;
       RunTextExport(exporter, fileName, progress);
       break;
     }
@@ -92,7 +102,7 @@ void RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
       break;
     }
     case ExportType::PDF: {
-      const PageRange range = RecordedRange(request, recorded, fileName);
+      const PageRange range = RecordedRange(options, recorded, fileName);
       TexpPDFfile exporter(printObject, settings.General);
       exporter.ExportFileName = fileName;
       exporter.ExportFromPage = range.from;
@@ -103,12 +113,12 @@ void RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
     }
     case ExportType::BMP:
     case ExportType::JPG: {
-      const PageRange range = RecordedRange(request, recorded, fileName);
+      const PageRange range = RecordedRange(options, recorded, fileName);
       TexpBMPfile exporter(printObject);
       exporter.ExportFileName = fileName;
       exporter.ExportFromPage = range.from;
       exporter.ExportToPage = range.to;
-      exporter.Type = request.type == ExportType::JPG ? ImageType::Jpeg : ImageType::Bitmap;
+      exporter.Type = kind == ExportType::JPG ? ImageType::Jpeg : ImageType::Bitmap;
       exporter.OnExportProgress = [&progress](TexpBMPfile& e) { if (progress) progress(e.Progress); };
       exporter.Execute();
       break;

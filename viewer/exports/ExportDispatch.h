@@ -2,6 +2,8 @@
 // export file name, the column-separator choice and the unattended command-line export.
 //
 // Contract:
+// - RunExport writes one export of the report as it stands and keeps the recorded pages,
+//   so that the preview can go on showing them; the export dialog calls it.
 // - RunCommandLineExport is called after the report has been processed and the job has
 //   not been ended: it finishes the recording, exports, and discards the pages whatever
 //   happens. Failures (a file that cannot be written, a kind this build cannot write)
@@ -49,6 +51,21 @@ std::string CompleteExportFileName(const std::string& name, ExportType type,
 /// The column separator for a report's ExportSeparator: the list entry equal to it, else
 /// the first entry (comma).
 char ChooseColumnSeparator(const std::string& exportSeparator);
+
+/// The options of one export: the delimited-text characters and the page range of the
+/// PDF and image exports (0 stands for the first and the last recorded page).
+struct ExportOptions {
+  char separator = kColumnSeparators.front();
+  char delimiter = kTextDelimiters.front();
+  int fromPage = 0;
+  int toPage = 0;
+};
+
+/// Writes the export of `kind` to `fileName` (already completed) and keeps the pages;
+/// progress receives percentages. Throws ExportError naming the file on failure.
+void RunExport(TViewParser& parser, TMWPrintObject& printObject, const TalvernSettings& settings,
+               ExportType kind, const std::string& fileName, const ExportOptions& options,
+               const std::function<void(int)>& progress);
 
 /// What a command-line export asks for.
 struct CommandLineExport {
