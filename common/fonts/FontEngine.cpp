@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -11,6 +12,7 @@
 
 #include "common/fonts/FontMatcher.h"
 #include "common/fonts/FreeTypeFace.h"
+#include "common/fonts/StandardFaces.h"
 
 namespace talvern {
 
@@ -58,6 +60,14 @@ FontEngine::~FontEngine() = default;
 const FontFace& FontEngine::Resolve(const FontKey& key) {
   auto id = std::tuple{FoldCase(key.face), key.bold, key.italic};
   if (auto it = impl_->byKey.find(id); it != impl_->byKey.end()) return *it->second;
+
+  // A standard name measures and draws as the common face it stands for, whatever
+  // fontconfig would make of the name itself.
+  if (std::optional<FontKey> common = fonts::CommonFaceFor(key)) {
+    const FontFace& face = Resolve(*common);
+    impl_->byKey.emplace(id, &face);
+    return face;
+  }
 
   std::set<std::pair<std::string, int>> failed;
   std::string firstFailure;

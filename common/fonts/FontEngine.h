@@ -116,7 +116,9 @@ class FontEngine {
   FontEngine(const FontEngine&) = delete;
   FontEngine& operator=(const FontEngine&) = delete;
 
-  /// Resolves a face; never fails: an unknown name gets fontconfig's best match.
+  /// Resolves a face; never fails: an unknown name gets fontconfig's best match. The
+  /// standard names (Helvetica, Times, Courier and their variants) resolve to the faces of
+  /// Arial, Times New Roman and Courier New (StandardFaces.h).
   const FontFace& Resolve(const FontKey& key);
 
   /// The engine shared by the whole process (the screen's fonts).
