@@ -113,13 +113,29 @@ PrintFont EscConverter::ReadBaseFont() const {
 }
 
 bool EscConverter::ApplyEscEntries(std::string& line) const {
+  return ReplaceEscEntries(line, nullptr);
+}
+
+bool EscConverter::ReplaceEscEntries(std::string& line, std::string* printedText) const {
+  // Which bytes of the line are font tags put in by a replacement, so that what is left
+  // of the print file's own text can be told apart from them.
+  std::vector<bool> fromTag(line.size(), false);
   bool replaced = false;
   for (const TTypeEscFile& entry : entries_) {
     if (entry.Escape.empty()) continue;
     const std::size_t at = line.find(entry.Escape);
     if (at == std::string::npos) continue;
-    line.replace(at, entry.Escape.size(), EscFontTag(entry));
+    const std::string tag = EscFontTag(entry);
+    line.replace(at, entry.Escape.size(), tag);
+    const auto first = fromTag.begin() + static_cast<std::ptrdiff_t>(at);
+    fromTag.erase(first, first + static_cast<std::ptrdiff_t>(entry.Escape.size()));
+    fromTag.insert(fromTag.begin() + static_cast<std::ptrdiff_t>(at), tag.size(), true);
     replaced = true;
+  }
+  if (printedText) {
+    printedText->clear();
+    for (std::size_t i = 0; i < line.size(); ++i)
+      if (!fromTag[i]) *printedText += line[i];
   }
   return replaced;
 }
@@ -143,11 +159,23 @@ std::string EscConverter::PageSetup() {
 }
 
 std::string EscConverter::ConvertSegment(std::string segment) {
-  // A line that switched fonts is overprinted by the next: no break, not counted.
-  if (ApplyEscEntries(segment)) return segment;
+  // A line that switched fonts is overprinted by the next: no break, not counted. Text
+  // it carries is the first text of a new page as much as a plain line's would be.
+  std::string printedText;
+  if (ReplaceEscEntries(segment, &printedText)) {
+    if (!IsBlank(printedText)) {
+      if (newPagePending_) {
+        segment.insert(0, "<NEWPAGE>");
+        newPagePending_ = false;
+      }
+      textOnPage_ = true;
+    }
+    return segment;
+  }
   if (lineNumber_ == pageLength_) {
     newPagePending_ = true;
     lineNumber_ = 1;
+    textOnPage_ = false;
   } else {
     if (newPagePending_ && !IsBlank(segment)) {
       segment.insert(0, "<NEWPAGE>");
@@ -161,11 +189,13 @@ std::string EscConverter::ConvertSegment(std::string segment) {
 }
 
 void EscConverter::EndPhysicalPage() {
-  // A form feed on a page that has no counted line yet (the start of the run, or just
-  // after a page end) ejects nothing, as a printer at the top of a form does not.
-  if (lineNumber_ <= 1) return;
+  // A form feed on a page that has neither a counted line nor text yet (the start of the
+  // run, or just after a page end) ejects nothing, as a printer at the top of a form
+  // does not.
+  if (lineNumber_ <= 1 && !textOnPage_) return;
   newPagePending_ = true;
   lineNumber_ = 1;
+  textOnPage_ = false;
 }
 
 std::string EscConverter::ConvertEscLine(const std::string& Linea) {

@@ -15,8 +15,10 @@
 //   first call of the run prepends the page set-up and base font. Call it once per raw
 //   line, in file order.
 // - A form feed in a raw line ends the physical page at that point, as the printer would:
-//   the text before it belongs to the ending page, the text after it begins the next one.
-//   Form feed characters never reach the markup.
+//   the text before it belongs to the ending page, the text after it begins the next one,
+//   whether it follows the form feed directly or after escape sequences. Likewise the
+//   first text after a page ended by the line count starts the new page, on an escape
+//   line too. Form feed characters never reach the markup.
 #pragma once
 
 #include <filesystem>
@@ -95,6 +97,9 @@ class EscConverter {
   std::string PageSetup();
   std::string ConvertSegment(std::string segment);
   void EndPhysicalPage();
+  /// ApplyEscEntries; when printedText is given, it receives the line without the font
+  /// tags put in (the text the print file itself prints on that line).
+  bool ReplaceEscEntries(std::string& line, std::string* printedText) const;
 
   std::unique_ptr<IniFile> file_;
   std::optional<std::string> fileProblem_;
@@ -103,6 +108,8 @@ class EscConverter {
   int pageLength_ = 66;
   int dataBound_ = 60;
   bool newPagePending_ = false;
+  // An escape line put text on the current physical page (escape lines are not counted).
+  bool textOnPage_ = false;
 };
 
 }  // namespace talvern

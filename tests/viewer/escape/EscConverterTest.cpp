@@ -298,6 +298,52 @@ TEST(EscConverter, FormFeedsEndPhysicalPages) {
   }
 }
 
+// Text that follows a page end belongs to the new page, whatever stands before it on its
+// line: escape sequences, blanks, or nothing. Page length 3 makes the third counted line
+// end a page by the line count.
+TEST(EscConverter, FirstTextAfterAPageEndStartsTheNewPage) {
+  EscFile file(kTwoEntries + "[General]\nReport_File_Lines=3\nReport_Data_Lines=9\n");
+  const std::string kResetTag = "<font name=\"Arial\" size=\"12\"></B><I><U>";
+  const FormFeedCase cases[] = {
+      {{"A", "\f\x1B(s3B" "B01", "C"}, {"A<br>", "<NEWPAGE>" + kBoldTag + "B01", "C<br>"},
+       "form feed, escape and text on one line"},
+      {{"A", "\f  \x1B(s3B" "B01"}, {"A<br>", "<NEWPAGE>  " + kBoldTag + "B01"},
+       "blanks before the escape"},
+      {{"A", "\f" "B01\x1B(s3B"}, {"A<br>", "<NEWPAGE>B01" + kBoldTag}, "escape after the text"},
+      {{"A", "\f\x1B(s3B\x1B" "EB01"}, {"A<br>", "<NEWPAGE>" + kBoldTag + kResetTag + "B01"},
+       "two escapes before the text"},
+      {{"A", "B\f\x1B(s3B" "C"}, {"A<br>", "B<br><NEWPAGE>" + kBoldTag + "C"},
+       "form feed inside a line"},
+      {{"A", "\f\x1B(s3B   ", "C"}, {"A<br>", kBoldTag + "   ", "<NEWPAGE>C<br>"},
+       "an escape with blanks only leaves the page to the next text"},
+      {{"A", "\f\x1B(s3B", "", "\x1B" "EB01"}, {"A<br>", kBoldTag, "<br>", "<NEWPAGE>" + kResetTag + "B01"},
+       "escape-only and blank lines, then an escape line with text"},
+      {{"\f\x1B(s3B" "B01", "C"}, {kBoldTag + "B01", "C<br>"},
+       "a form feed before any text still ejects nothing"},
+      {{"\x1B(s3B" "TITLE", "\fB"}, {kBoldTag + "TITLE", "<NEWPAGE>B<br>"},
+       "a page holding only an escape line's text is ejected by a form feed"},
+      {{"a", "b", "c", "\x1B(s3B" "B01", "d"}, {"a<br>", "b<br>", "c", "<NEWPAGE>" + kBoldTag + "B01", "d<br>"},
+       "after the line count ends the page, an escape line's text starts the next"},
+      {{"a", "b", "c", "\x1B(s3B", "d"}, {"a<br>", "b<br>", "c", kBoldTag, "<NEWPAGE>d<br>"},
+       "after the line count, an escape-only line leaves the page to the text"},
+      {{"a", "b", "c", "", "\x1B(s3B" "B01"}, {"a<br>", "b<br>", "c", "<br>", "<NEWPAGE>" + kBoldTag + "B01"},
+       "a blank line after the line count does not start the page"},
+      {{"a", "b", "c", "\f\x1B(s3B" "B01"}, {"a<br>", "b<br>", "c", "<NEWPAGE>" + kBoldTag + "B01"},
+       "a form feed after the line count does not eject twice"},
+  };
+  for (const FormFeedCase& c : cases) {
+    EscConverter converter(file.Path());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      std::string got = converter.ConvertEscLine(c.lines[i]);
+      if (i == 0) {
+        ASSERT_EQ(got.compare(0, kSetup.size(), kSetup), 0) << c.comment;
+        got.erase(0, kSetup.size());
+      }
+      EXPECT_EQ(got, c.expected[i]) << c.comment << ", line " << i + 1;
+    }
+  }
+}
+
 TEST(EscConverter, FormFeedAfterTheCountedPageEndDoesNotEjectTwice) {
   EscFile file("[General]\nReport_File_Lines=3\n");
   EscConverter converter(file.Path());

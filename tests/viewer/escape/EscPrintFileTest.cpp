@@ -142,5 +142,37 @@ TEST(EscPrintFile, SamplePrintFileBecomesOnePdfPagePerPhysicalPage) {
   EXPECT_NE(fonts.find("Courier "), std::string::npos) << fonts;
 }
 
+// The text after a form feed and an escape sequence on one line is printed at the top of
+// the next PDF page, not at the bottom of the one the form feed ended.
+TEST(EscPrintFile, TextAfterFormFeedAndEscapeStartsTheNextPage) {
+  TempDir dir;
+  const fs::path escFile = dir.Path() / "bold.esc";
+  std::ofstream(escFile, std::ios::binary)
+      << "[ESC_BOLD]\nEscape=\\x027(s3B\nFontName=Courier New\nFontSize=10\nFontBold=1\n"
+         "[ESC_PLAIN]\nEscape=\\x027(s0B\nFontName=Courier New\nFontSize=10\n";
+  const fs::path printFile = dir.Path() / "print.txt";
+  std::ofstream(printFile, std::ios::binary)
+      << "A01 first page\r\nA02 first page\r\n\f\x1B(s3B" "B01\x1B(s0B second page\r\nB02\r\n";
+  const fs::path pdfFile = dir.Path() / "out.pdf";
+
+  TViewParser engine(std::make_unique<TPDFPrintObject>(PdfPrintSettings{}));
+  auto& pdf = static_cast<TPDFPrintObject&>(engine.PrintObj());
+  pdf.SetOutputFileName(pdfFile.string());
+  engine.ReportFile = printFile.string();
+  engine.ProgramDir = dir.Path().string();
+  EscConverter converter(escFile);
+  converter.Install(engine);
+  pdf.StartJob();
+  engine.ProcessReport();
+  pdf.EndJob();
+
+  auto page = [&](int number) {
+    const std::string n = std::to_string(number);
+    return Words(RunCommand("pdftotext -layout -f " + n + " -l " + n + " '" + pdfFile.string() + "' -"));
+  };
+  EXPECT_EQ(page(1), "A01 first page A02 first page");
+  EXPECT_EQ(page(2), "B01 second page B02");
+}
+
 }  // namespace
 }  // namespace talvern
