@@ -1,0 +1,37 @@
+// The command with which a spooler starts the viewer for one report: the program
+// "talvern" in the spooler's own directory and an argument vector, never a shell line, so
+// that a report path with blanks, quotes or shell syntax arrives as one argument and runs
+// nothing.
+//
+// Arguments, in order: the report file; when printing "/NOPROGRESS", "/PRINTDIRECT",
+// "/PRINTER" and the printer name; "/SEARCH" and the search directory; and "/ESCFILE" with
+// the definition file when the queue names one that exists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/settings/SpoolSettings.h"
+
+namespace talvern {
+
+/// A program and its arguments (without the program name).
+struct ViewerCommand {
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
+/// The escape-definition file of a queue's `EscFile`: spooler directory + "/spooldrv/" +
+/// name + ".esc" when the name is not empty, not "NONE" in any case, has no directory part
+/// and the file exists; otherwise empty.
+std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& escFile);
+
+/// True when `EscFile` holds a directory part ("/", "\" or a ".." name), which is refused.
+bool EscFileHasPath(const std::string& escFile);
+
+/// The viewer command for a report: print on the queue's printer, or preview.
+ViewerCommand BuildViewerCommand(const std::string& spoolerDir, const std::string& reportFile,
+                                 const std::string& searchDir, const SpoolQueue& queue,
+                                 bool onlyPreview);
+
+}  // namespace talvern
