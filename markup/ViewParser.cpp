@@ -130,8 +130,8 @@ const std::array<TagDispatch::Entry, 61> TagDispatch::kTable = {{
     {"EVENT", [](TViewParser& p) { p.EventTag(); }},
     {"/EVENT", [](TViewParser& p) { p.InEvent = false; }},
     {"CLEAR", [](TViewParser& p) { p.ClearTag(); }},
-    {"CHART", nullptr},
-    {"/CHART", nullptr},
+    {"CHART", [](TViewParser& p) { p.ChartTag(); }},
+    {"/CHART", [](TViewParser& p) { p.EndChartTag(); }},
     {"REPORT", [](TViewParser& p) { p.ReportTag(); }},
     {"EMAIL", [](TViewParser& p) { p.EmailTag(); }},
     {"WATERMARK", [](TViewParser& p) { p.WatermarkTag(); }},
@@ -216,6 +216,7 @@ void TViewParser::Reset() {
   InHeader = InFooter = InDetail = InGroup = InBand = InEvent = InMemo = false;
   CenterMode = RightMode = TextWritten = false;
   TopLegend = LeftLegend = 0;
+  chart_.reset();
   ReportTitle.clear();
   ExportSeparator.clear();
   PageNumberOffset = 0;

@@ -14,7 +14,7 @@
 //
 // The tag handlers are spread over files by tag family: ViewParser.cpp (reader, driver,
 // dispatch, page events), PageTags.cpp, SetTag.cpp, Variables.cpp, ColumnTags.cpp,
-// DrawingTags.cpp, BlockTags.cpp, DeliveryTags.cpp.
+// DrawingTags.cpp, BlockTags.cpp, DeliveryTags.cpp, ChartTags.cpp.
 #pragma once
 
 #include <array>
@@ -34,6 +34,12 @@
 namespace talvern {
 
 class BarcodeRenderer;
+struct ChartTagState;
+class ZERIzaraZizaz;
+/// Frees the chart state (defined where the state is complete).
+struct ChartTagStateDeleter {
+  void operator()(ChartTagState* state) const;
+};
 
 /// Called after every report line with the percentage done.
 using TNotifyLinea = std::function<void(int Porcent)>;
@@ -197,8 +203,10 @@ class TViewParser {
   std::string CurrentEventName;
   int CurrentMemo = -1;  // index in PrintItems of the open memo
 
-  // Chart legend positions, cleared by Reset (the chart tag itself draws nothing yet).
+  // Chart legend positions, cleared by Reset.
   double TopLegend = 0, LeftLegend = 0;
+  /// The chart component as the last chart tag left it; null before the first one.
+  const ZERIzaraZizaz* ChartComponent() const;
 
  private:
   friend struct TagDispatch;
@@ -274,6 +282,15 @@ class TViewParser {
   void DrawImage(TType_Image& image);
   void DrawBarcode(const TType_BarCode& barcode);
   std::unique_ptr<BarcodeRenderer> barcode_;
+
+  // Charts (ChartTags.cpp).
+  void ChartTag();
+  void EndChartTag();
+  /// The chart state, made at the first chart tag.
+  ChartTagState& ChartState();
+  /// A message of the chart component: to the log and the print object's OnMessage.
+  void ChartMessage(const std::string& text);
+  std::unique_ptr<ChartTagState, ChartTagStateDeleter> chart_;
 
   // Print items, memos, bands, groups and events (BlockTags.cpp).
   void PrintTag();

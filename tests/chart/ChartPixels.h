@@ -55,6 +55,22 @@ inline Extent ColorColumns(const RgbBitmap& bitmap, Rgb colour) {
   return e;
 }
 
+/// The first run of neighbouring columns that hold the colour (a bar left of the legend).
+inline Extent FirstColumnRun(const RgbBitmap& bitmap, Rgb colour) {
+  Extent e;
+  for (int x = 0; x < bitmap.width(); ++x) {
+    bool found = false;
+    for (int y = 0; y < bitmap.height() && !found; ++y) found = bitmap.pixel(x, y) == colour;
+    if (found) {
+      if (e.first < 0) e.first = x;
+      e.last = x;
+    } else if (e.first >= 0) {
+      break;
+    }
+  }
+  return e;
+}
+
 /// Middle column of the colour's columns.
 inline int MiddleColumn(const RgbBitmap& bitmap, Rgb colour) {
   const Extent e = ColorColumns(bitmap, colour);
