@@ -288,6 +288,14 @@ class TMWPrintObject final : public PrintObject {
   void DrawWatermark(int page);
   /// Replays one recorded page (1-based number) onto the current canvas.
   void ReplayPage(const TMWPageList& page, int pageNumber);
+  /// Where a replayed text landed on the canvas: its cell in canvas pixels (left, top,
+  /// width, and the height of "A").
+  struct TextPlacement {
+    int left = 0, top = 0, width = 0, height = 0;
+  };
+  /// Told, while a page is replayed, where each text lands, with the 1-based index of the
+  /// replayed command that wrote it; the text search marks its finds there.
+  std::function<void(int commandIndex, const TextPlacement& placement)> OnTextPlaced;
   /// Prints the recorded pages FromPage..ToPage of the store onto a printer document.
   void PrintRecordedPages(PrintTarget& target);
   /// Prints through the host's printer; nothing when the host has none.
@@ -389,6 +397,7 @@ class TMWPrintObject final : public PrintObject {
   bool progressShown_ = false;
   double scale_ = 1;
   int replayPage_ = 0;  // page being replayed, 0 outside a replay
+  int replayIndex_ = 0;  // command being replayed, 0 outside a replay
 
   // Device metrics.
   int ppiX_ = kScreenPixelsPerInch, ppiY_ = kScreenPixelsPerInch;

@@ -93,6 +93,7 @@ void TMWPrintObject::ReplayPage(const TMWPageList& page, int pageNumber) {
       continue;
     }
     const MWKind kind = page.Item(index)->Kind;
+    replayIndex_ = index;
     try {
       ReplayCommand(page, index, pageNumber, skip);
     } catch (const std::exception&) {
@@ -100,6 +101,7 @@ void TMWPrintObject::ReplayPage(const TMWPageList& page, int pageNumber) {
     }
   }
   replayPage_ = 0;
+  replayIndex_ = 0;
 }
 
 void TMWPrintObject::ReplayCommand(const TMWPageList& page, int index, int pageNumber,

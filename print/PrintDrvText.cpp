@@ -117,6 +117,10 @@ void TMWPrintObject::WriteText(std::string_view text, double x, double y) {
                               savedBrush.color);
     } else {
       canvas_->TextOut(deviceX - offLeft_, deviceY - offTop_, text);
+      if (OnTextPlaced && replayIndex_ > 0) {
+        OnTextPlaced(replayIndex_, {deviceX - offLeft_, deviceY - offTop_,
+                                    canvas_->TextWidth(text), canvas_->TextHeight("A")});
+      }
     }
   };
   if (fontAngle_ != 0) {

@@ -49,6 +49,11 @@ void TMWPageList::Remove(const TMWPrintCommand* command) {
   if (it != commands_.end()) commands_.erase(it);
 }
 
+void TMWPageList::Remove(CommandHandle handle) {
+  const auto it = std::find(commands_.begin(), commands_.end(), static_cast<std::uint32_t>(handle));
+  if (it != commands_.end()) commands_.erase(it);
+}
+
 const TMWPrintCommand* TMWPageList::Item(int index) const {
   if (index < 1 || index > Count()) return nullptr;
   return At(static_cast<std::size_t>(index - 1));
@@ -228,6 +233,7 @@ void TMWPages::AddRoundRect(float x1, float y1, float x2, float y2, float corner
 
 void PageStore::Create() {
   pages_ = std::make_unique<TMWPages>();
+  ++generation_;
   pages_->AddPage();
   pages_->FromPage = 1;
   pages_->ToPage = 1;

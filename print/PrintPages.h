@@ -10,7 +10,8 @@
 // - A page keeps its commands packed in one buffer: a command is a plain record (no
 //   virtual functions, nothing to destroy) and its text follows it in the same buffer, so
 //   a recorded page costs about what its fields take. A pointer to a command stays valid
-//   until a command is added to or inserted into its page.
+//   until a command is added to or inserted into its page; a `CommandHandle` stays valid
+//   for as long as the page lives, whatever is added or inserted.
 // - Fonts and pictures are immutable values held by the store and shared between the
 //   commands that use them: one copy of every distinct font, and a picture placed many
 //   times (a logo in every page header) is held once.
@@ -359,6 +360,10 @@ struct TMWRoundRect : TMWPrintCommand {
   float X1, Y1, X2, Y2, CornerWidth, CornerHeight;
 };
 
+/// A command of a page that stays the same while other commands are added, inserted or
+/// removed: its offset in the page's buffer.
+enum class CommandHandle : std::uint32_t {};
+
 /// One recorded page: its commands in order, packed in one buffer.
 class TMWPageList {
  public:
@@ -377,16 +382,19 @@ class TMWPageList {
     Append(&command, sizeof(Command), alignof(Command), &text);
   }
   /// Inserts a command without text before the 0-based position (at the end when beyond
-  /// it); the text search adds colour commands so.
+  /// it); the text search adds colour commands so. Returns the command's handle.
   template <typename Command>
-  void Insert(int position, const Command& command) {
+  CommandHandle Insert(int position, const Command& command) {
     static_assert(std::is_trivially_copyable_v<Command>);
     const std::uint32_t at = Write(&command, sizeof(Command), alignof(Command), nullptr);
     commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(ClampedPosition(position)),
                      at);
+    return CommandHandle{at};
   }
   /// Removes the command; nothing when it is not on this page.
   void Remove(const TMWPrintCommand* command);
+  /// Removes the command of the handle; nothing when it is no longer listed.
+  void Remove(CommandHandle handle);
   /// The command at the 1-based index, or null outside 1..Count.
   const TMWPrintCommand* Item(int index) const;
   /// Number of commands.
@@ -589,7 +597,13 @@ class PageStore {
   /// TotalPages to 1.
   void Create();
   /// Destroys the pages and every command.
-  void Destroy() { pages_.reset(); }
+  void Destroy() {
+    pages_.reset();
+    ++generation_;
+  }
+  /// Changes whenever the pages are replaced or destroyed: whoever keeps handles into the
+  /// pages (the search marks) checks it before touching them.
+  std::uint64_t Generation() const { return generation_; }
 
   /// Number of recorded pages: 1 at job start, one more per page break; the preview
   /// sets it to 0 when a job is closed without output.
@@ -597,6 +611,7 @@ class PageStore {
 
  private:
   std::unique_ptr<TMWPages> pages_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace talvern

@@ -17,5 +17,8 @@ char UnicodeToWin1252(char32_t ch);
 std::string Win1252ToUtf8(std::string_view text);
 /// UTF-8 text as Windows-1252; each malformed sequence or unmappable character gives "?".
 std::string Utf8ToWin1252(std::string_view text);
+/// Windows-1252 text in upper case, letters with accents included ("é" gives "É", "ÿ"
+/// gives "Ÿ"); "ß" and the signs stay as they are.
+std::string UpperCase1252(std::string_view text);
 
 }  // namespace talvern
