@@ -12,6 +12,7 @@
 #include "markup/ViewParser.h"
 #include "print/CairoCanvas.h"
 #include "print/PrintDrv.h"
+#include "viewer/delivery/CommandLineDelivery.h"
 #include "viewer/escape/EscConverter.h"
 #include "viewer/exports/ExportDispatch.h"
 #include "viewer/printing/CupsPrintHost.h"
@@ -119,17 +120,18 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
 
   const DeliveryRecord& delivery = parser.Delivery;
   const bool mailReady = !delivery.txtEmailTo.empty() && !delivery.txtEmailSubject.empty();
+  const CommandLineDeliveryRun deliveryRun{options_.reportFile, programDir_,
+                                           options_.emailLogFile, options_.progress};
   if (options_.emailSend) {
     // Without recipient and subject there is nothing to send, and nothing is output.
-    return mailReady ? Unavailable("sending the report by e-mail", options_.progress, err) : 0;
+    return mailReady ? RunCommandLineEmail(parser, printObject, settings, deliveryRun, err) : 0;
   }
   if (options_.emailShow) {
     return mailReady ? Unavailable("the e-mail form", true, err) : 0;
   }
   if (options_.webReportsSend) {
     const bool webReady = !delivery.WebSection.empty() && !delivery.WebDescription.empty();
-    return webReady ? Unavailable("sending the report to the web-reports server",
-                                  options_.progress, err)
+    return webReady ? RunCommandLineWebReports(parser, printObject, settings, deliveryRun, err)
                     : 0;
   }
   // The report's SET options may have changed the choice of the command line.

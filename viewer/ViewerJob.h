@@ -5,10 +5,11 @@
 // - main() parses the command line (ViewerOptions.h) and calls Run; tests call Run too.
 //   Run returns the exit status: 0 when the asked output was made (or nothing was asked),
 //   1 with a message on `err` when it failed or cannot be made here.
-// - This build has no windows, no e-mail and no web-reports client: a run whose output
-//   needs one of them (the preview, the print dialog of "/PRINT", the e-mail form, e-mail
-//   or web-reports delivery) ends with a message saying so; without a display (neither
-//   DISPLAY nor WAYLAND_DISPLAY set) the message says that a display is missing.
+// - This build has no windows: a run whose output needs one (the preview, the print
+//   dialog of "/PRINT", the e-mail form of "/SHOWEMAIL") ends with a message saying so;
+//   without a display (neither DISPLAY nor WAYLAND_DISPLAY set) the message says that a
+//   display is missing. "/EMAIL" and "/WEBREPORTS" deliver without a window; a delivery
+//   that fails exits 1 with the reason on `err` and keeps the report file.
 // - "/PRINTDIRECT" prints on a CUPS destination; "/EXPORT-..." writes the export file.
 // - The report file is deleted at the end when the reader's AutoDelete is on (setting,
 //   "/DEL", "/NODEL", or the report itself), but only when the output succeeded, so a

@@ -49,12 +49,16 @@ TalvernSettings ReadTalvernSettings(const IniFile& ini) {
   e.UseSSL = ini.ReadBool(kEmail, "UseSSL", e.UseSSL);
   e.SSLType = ini.ReadInteger(kEmail, "SSLType", e.SSLType);
   e.SaveLog = ini.ReadBool(kEmail, "SaveLog", e.SaveLog);
+  e.VerifyCert = ini.ReadBool(kEmail, "VerifyCert", e.VerifyCert);
+  e.CAFile = ini.ReadString(kEmail, "CAFile", e.CAFile);
 
   WebRepSettings& w = s.WebRep;
   w.Hostname = ini.ReadString(kWebRep, "Hostname", w.Hostname);
   w.Port = ini.ReadString(kWebRep, "Port", w.Port);
   w.Username = ini.ReadString(kWebRep, "Username", w.Username);
   w.Password = ini.ReadString(kWebRep, "Password", w.Password);
+  w.Proxy = ini.ReadString(kWebRep, "Proxy", w.Proxy);
+  w.ScrambleAlphabet = ini.ReadString(kWebRep, "ScrambleAlphabet", w.ScrambleAlphabet);
   return s;
 }
 
@@ -84,12 +88,16 @@ void WriteTalvernSettings(IniFile& ini, const TalvernSettings& s) {
   ini.WriteBool(kEmail, "UseSSL", e.UseSSL);
   ini.WriteInteger(kEmail, "SSLType", e.SSLType);
   ini.WriteBool(kEmail, "SaveLog", e.SaveLog);
+  ini.WriteBool(kEmail, "VerifyCert", e.VerifyCert);
+  ini.WriteString(kEmail, "CAFile", e.CAFile);
 
   const WebRepSettings& w = s.WebRep;
   ini.WriteString(kWebRep, "Hostname", w.Hostname);
   ini.WriteString(kWebRep, "Port", w.Port);
   ini.WriteString(kWebRep, "Username", w.Username);
   ini.WriteString(kWebRep, "Password", w.Password);
+  ini.WriteString(kWebRep, "Proxy", w.Proxy);
+  ini.WriteString(kWebRep, "ScrambleAlphabet", w.ScrambleAlphabet);
 }
 
 std::filesystem::path TalvernSettingsPath(const std::string& programDir) {

@@ -71,6 +71,10 @@ struct EmailSettings {
   int SSLType = 0;
   /// Write the SMTP dialogue to the e-mail log.
   bool SaveLog = false;
+  /// Verify the mail server's certificate and host name; 0 is an explicit opt-out.
+  bool VerifyCert = true;
+  /// Certificate authorities to trust instead of the system store (PEM file); empty: system.
+  std::string CAFile;
   /// Field-wise equality.
   bool operator==(const EmailSettings&) const = default;
 };
@@ -85,6 +89,11 @@ struct WebRepSettings {
   std::string Username;
   /// Password for uploads, in clear; never log it.
   std::string Password;
+  /// HTTP proxy for the web-reports requests ("host:port"); empty: none, whatever the
+  /// environment says.
+  std::string Proxy;
+  /// Substitution alphabet of the password scrambling; must be the server's.
+  std::string ScrambleAlphabet = "aBgzHtIFTbiM1D4rlOwoZPLh8fXnYKWNA6SujVG7yRxUpdE5Cvsc02kQqmJe39";
   /// Field-wise equality.
   bool operator==(const WebRepSettings&) const = default;
 };

@@ -31,12 +31,13 @@ TEST_F(ViewerRun, OutputsNeedingAWindowFailWithAMessage) {
       {"print dialog", {"/PRINT"}, kReport, "the print dialog of /PRINT needs a display"},
       {"e-mail form", {"/SHOWEMAIL"},
        "<EMAIL TO=\"a@example.com\" SUBJECT=\"Report\">\r\nText\r\n", "the e-mail form needs a display"},
+      // "/EMAIL" needs no window; without a mail server in the settings it fails.
       {"e-mail with progress", {"/EMAIL"},
        "<EMAIL TO=\"a@example.com\" SUBJECT=\"Report\">\r\nText\r\n",
-       "sending the report by e-mail needs a display"},
+       "The Email not sent::no mail server is set"},
       {"e-mail without progress", {"/EMAIL", "/NOPROGRESS"},
        "<EMAIL TO=\"a@example.com\" SUBJECT=\"Report\">\r\nText\r\n",
-       "sending the report by e-mail is not available in this build"},
+       "The Email not sent::no mail server is set"},
   };
   for (const WindowCase& c : cases) {
     const fs::path report = Report("r.txt", c.report);
