@@ -181,6 +181,8 @@ void TViewParser::MemoTag() {
 
   memo.Placement = InHeader ? kPlacementHeader : InFooter ? kPlacementFooter : kPlacementBody;
   PrintItems.emplace_back(std::move(memo));
+  blockBytes_ = 0;
+  blockRefused_ = false;
   CurrentMemo = static_cast<int>(PrintItems.size()) - 1;
   InMemo = true;
 }
@@ -229,6 +231,8 @@ void TViewParser::BandTag() {
   } while (!CurrentToken().empty());
   Bands.push_back(std::move(band));
   InBand = true;
+  blockBytes_ = 0;
+  blockRefused_ = false;
 }
 
 int TViewParser::FindBand(const std::string& name) const {
@@ -250,7 +254,7 @@ void TViewParser::PrintBand(int index) {
   const double height = Bands[static_cast<std::size_t>(index)].Height;
   const std::vector<std::string> lines = Bands[static_cast<std::size_t>(index)].Lines;
 
-  if (po.SpaceLeft() < height) po.NewPage();
+  if (po.SpaceLeft() < height) BreakPage();
   // The band's lines set TextWritten for themselves; the line that printed the band keeps
   // its own, or a band would advance once more at the end of that line.
   const bool savedTextWritten = TextWritten;
@@ -259,6 +263,16 @@ void TViewParser::PrintBand(int index) {
   bool wroteText = false;
   bandsRunning_.push_back(index);
   for (const std::string& line : lines) {
+    // Bands that print other bands twice double the work at every level: the replays of
+    // one report line are bounded.
+    if (++replayedLines_ > Limits.MaxBandLines) {
+      if (replayedLines_ == Limits.MaxBandLines + 1) {
+        Omit("Bands replayed for line " + std::to_string(reportLine_) + " of report \"" +
+             ReportFile + "\" pass " + std::to_string(Limits.MaxBandLines) +
+             " lines (setting MaxBandLines); the rest of them is left out");
+      }
+      break;
+    }
     ProcessLine(line);
     wroteText = wroteText || TextWritten;
   }
@@ -285,6 +299,8 @@ void TViewParser::GroupTag() {
   groupStartFont_ = CurrentFont;
   groupStartColumn_ = CurrentColumn;
   InGroup = true;
+  blockBytes_ = 0;
+  blockRefused_ = false;
 }
 
 void TViewParser::MeasureGroupLine(const std::string& line) {
@@ -335,7 +351,7 @@ void TViewParser::EndGroup() {
     if (!fits && !GroupOnNewPage && FirstTagName(line, Separators_.decimal) == "PRINT") continue;
     ProcessLine(line);
   }
-  if (!fits) po.NewPage();
+  if (!fits) BreakPage();
 }
 
 void TViewParser::EventTag() {
@@ -356,6 +372,8 @@ void TViewParser::EventTag() {
     Events.push_back(std::move(event));
   }
   InEvent = true;
+  blockBytes_ = 0;
+  blockRefused_ = false;
 }
 
 void TViewParser::ClearTag() {

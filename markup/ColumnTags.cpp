@@ -247,7 +247,7 @@ void TViewParser::ColumnStep(std::string_view& rest) {
     }
     CurrentColumn = 0;
     RowMaxLine = 0;
-    if (po.SpaceLeft() < ColumnBlockHeight) po.NewPage();
+    if (po.SpaceLeft() < ColumnBlockHeight) BreakPage();
     if (colours) {
       RowTop = po.GetY();
       if (RowHeight == 0) RowHeight = po.LineHeightInUnits();

@@ -186,8 +186,9 @@ void TViewParser::ImgTag() {
   if (FileExists(fileName)) {
     try {
       image.Picture = loadPicture(fileName);
-    } catch (const PictureError&) {
+    } catch (const PictureError& e) {
       image.Picture = RgbBitmap{};  // an unreadable picture is skipped like a missing one
+      Note(std::string("Picture skipped: ") + e.what());
     }
     const double ppi = po.PixelsPerInch();
     if (!image.Picture.empty() && ppi > 0) {
@@ -287,8 +288,15 @@ void TViewParser::DrawBarcode(const TType_BarCode& barcode) {
   // Bars need more pixels than a screen has, or a module shrinks to a pixel or less; the
   // picture is placed at its size in inches whatever its resolution.
   const double ppi = std::max(po.PixelsPerInch(), kBarcodePixelsPerInch);
-  const RgbBitmap picture = barcode_->Render(text, barcode.Angle, TruncToInt(barcode.Width * ppi),
-                                             TruncToInt(barcode.Height * ppi));
+  RgbBitmap picture;
+  try {
+    picture = barcode_->Render(text, barcode.Angle, TruncToInt(barcode.Width * ppi),
+                               TruncToInt(barcode.Height * ppi));
+  } catch (const PictureError& e) {
+    // A barcode larger than the picture budget is skipped; the report goes on without it.
+    Note("Barcode \"" + text + "\" of report \"" + ReportFile + "\" skipped: " + e.what());
+    return;
+  }
   if (picture.empty()) return;  // no pixel wide or high: nothing to draw
 
   const PrefixedLength top = ReadPrefixed(barcode.Top, "+", Units);

@@ -304,7 +304,7 @@ void TViewParser::CheckTag() {
       needed = ParseLength(NextValue(), true, Units);
     }
   } while (!CurrentToken().empty());
-  if (first == "FREESPACE" && printObject_->SpaceLeft() <= needed) printObject_->NewPage();
+  if (first == "FREESPACE" && printObject_->SpaceLeft() <= needed) BreakPage();
 }
 
 }  // namespace talvern

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/settings/RegularFile.h"
+
 namespace talvern {
 
 namespace {
@@ -76,14 +78,19 @@ ReportText::Block& ReportText::Block::operator=(Block&& other) noexcept {
   return *this;
 }
 
-bool ReportText::Load(const std::string& path) {
+bool ReportText::Load(const std::string& path, std::string* problem) {
   clear();
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.fd < 0) return false;
+  RegularFileRead opened;
+  const FileDescriptor file(OpenRegularFile(path, opened));
+  const auto fail = [&](std::string cause) {
+    if (problem != nullptr) *problem = std::move(cause);
+    return false;
+  };
+  if (file.fd < 0) return fail(opened.problem);
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return false;
-  // The size is a first guess only: a file that grows while it is read (or a pipe, which
-  // has none) is read to its end all the same.
+  if (::fstat(file.fd, &info) != 0) return fail(path + ": " + std::strerror(errno));
+  // The size is a first guess only: a file that grows while it is read is read to its
+  // end all the same.
   Block bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16);
   std::size_t size = 0;
   for (;;) {
@@ -96,7 +103,7 @@ bool ReportText::Load(const std::string& path) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return fail(path + ": " + std::strerror(errno));
     }
     size += static_cast<std::size_t>(got);
   }

@@ -19,8 +19,10 @@ class ReportText {
   using const_iterator = std::vector<std::string_view>::const_iterator;
 
   /// Reads a file and cuts it into lines ended by CR LF, LF or CR; a last line without an
-  /// end counts too. False (and no lines) when the file cannot be read.
-  bool Load(const std::string& path);
+  /// end counts too. False (and no lines) when the file cannot be read or is no regular
+  /// file (a device or FIFO is refused without reading or waiting); then problem, when
+  /// given, receives "<path>: <cause>".
+  bool Load(const std::string& path, std::string* problem = nullptr);
   /// Uses the given text as the file's bytes (tests, text that is not a file).
   void Assign(std::string text);
 

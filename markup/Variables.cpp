@@ -91,8 +91,14 @@ void TViewParser::SetVariable(const std::string& name, const std::string& value)
   std::string entry = UpperText(TrimText(name)) + "=" + TrimRightText(value);
   if (const int at = FindVariable(name); at >= 0) {
     Variables[at] = std::move(entry);
-  } else {
+  } else if (static_cast<std::int64_t>(Variables.size()) < Limits.MaxVariables) {
     Variables.push_back(std::move(entry));
+  } else if (!variablesRefused_) {
+    variablesRefused_ = true;
+    // Every look-up walks the list: without a bound, very many names take quadratic time.
+    Omit("Report \"" + ReportFile + "\" defines more than " +
+         std::to_string(Limits.MaxVariables) + " variables (setting MaxVariables); \"" + key +
+         "\" and later new names are not stored (line " + std::to_string(reportLine_) + ")");
   }
 }
 

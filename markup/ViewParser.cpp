@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -101,7 +102,7 @@ const std::array<TagDispatch::Entry, 61> TagDispatch::kTable = {{
     {"DETAIL", [](TViewParser& p) { p.DetailTag(); }},
     {"BODY", [](TViewParser& p) { p.DetailTag(); }},
     {"BR", [](TViewParser& p) { p.BrTag(); }},
-    {"NEWPAGE", [](TViewParser& p) { p.printObject_->NewPage(); }},
+    {"NEWPAGE", [](TViewParser& p) { p.BreakPage(); }},
     {"CHECK", [](TViewParser& p) { p.CheckTag(); }},
     {"SET", [](TViewParser& p) { p.SetTag(); }},
     {"DEFCOL", [](TViewParser& p) { p.DefineColumns(); }},
@@ -238,6 +239,15 @@ void TViewParser::Reset() {
   tags_ = TagTokens{};
   TokenCursor = 0;
   includeDepth_ = 0;
+  Omissions.clear();
+  pageEventDepth_ = 0;
+  pagesCompleted_ = 0;
+  includedLines_ = 0;
+  replayedLines_ = 0;
+  blockBytes_ = 0;
+  blockRefused_ = false;
+  variablesRefused_ = false;
+  reportLine_ = 0;
 }
 
 // ----- the driver ----------------------------------------------------------------------
@@ -245,7 +255,11 @@ void TViewParser::Reset() {
 void TViewParser::ProcessReport() {
   if (LogEnabled) WriteLog("Archivo de reporte: " + ReportFile);
   if (!FileExists(ReportFile)) return;
-  if (!ReportLines.Load(ReportFile)) return;
+  std::string problem;
+  if (!ReportLines.Load(ReportFile, &problem)) {
+    Omit("Cannot read report file " + problem);
+    return;
+  }
   Procesa_Archivo();
 }
 
@@ -261,14 +275,23 @@ void TViewParser::Procesa_Archivo() {
 
   ReportText defaults;
   if (const std::string def = JoinDir(ProgramDir, std::string(kDefaultsFileName));
-      FileExists(def) && defaults.Load(def)) {
-    for (const std::string_view line : defaults) InterpretLine(line);
+      std::filesystem::exists(def)) {
+    std::string problem;
+    if (defaults.Load(def, &problem)) {
+      for (const std::string_view line : defaults) InterpretLine(line);
+    } else {
+      Omit("Cannot read defaults file " + problem);
+    }
   }
 
   WriteLog("Paso Prepara_Pagina");
   const std::size_t count = ReportLines.size();
   for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
-    if (OnEscLinea) ReportLines.Replace(i, OnEscLinea(std::string(ReportLines[i])));
+    reportLine_ = i + 1;
+    replayedLines_ = 0;
+    if (OnEscLinea && LineWithinBound(ReportLines[i])) {
+      ReportLines.Replace(i, OnEscLinea(std::string(ReportLines[i])));
+    }
     // No handler changes ReportLines, so the line is read in place.
     InterpretLine(ReportLines[i]);
     if (OnProcesaLinea) {
@@ -319,6 +342,7 @@ void TViewParser::ProcessLine(const std::string& lineIn) {
 
 void TViewParser::InterpretLine(std::string_view line) {
   if (!line.empty() && line[0] == '#') return;
+  if (!LineWithinBound(line)) return;
   if (LogEnabled) WriteLog("Procesa linea: " + std::string(line));
 
   if (InGroup || (InBand && !Bands.empty()) || InEvent || InMemo) {
@@ -371,7 +395,7 @@ void TViewParser::CaptureLine(std::string_view line) {
   if (InGroup) {
     if (Contains(upper, "/GROUP")) {
       EndGroup();
-    } else {
+    } else if (BlockTakes(line.size())) {
       MeasureGroupLine(std::string(line));
     }
     return;
@@ -379,7 +403,7 @@ void TViewParser::CaptureLine(std::string_view line) {
   if (InBand && !Bands.empty()) {
     if (Contains(upper, "/BAND")) {
       InBand = false;
-    } else {
+    } else if (BlockTakes(line.size())) {
       Bands.back().Lines.emplace_back(line);
     }
     return;
@@ -387,7 +411,7 @@ void TViewParser::CaptureLine(std::string_view line) {
   if (InEvent) {
     if (Contains(upper, "/EVENT")) {
       InEvent = false;
-    } else if (CurrentEventName == "AFTERNEWPAGE" && !Events.empty()) {
+    } else if (CurrentEventName == "AFTERNEWPAGE" && !Events.empty() && BlockTakes(line.size())) {
       Events.back().Lines.emplace_back(line);
     }
     return;
@@ -395,7 +419,8 @@ void TViewParser::CaptureLine(std::string_view line) {
   // The memo is open.
   if (Contains(upper, "/MEMO")) {
     CloseMemo();
-  } else if (CurrentMemo >= 0 && CurrentMemo < static_cast<int>(PrintItems.size())) {
+  } else if (CurrentMemo >= 0 && CurrentMemo < static_cast<int>(PrintItems.size()) &&
+             BlockTakes(line.size() + 2)) {
     if (auto* memo = std::get_if<TInst_MEMO>(&PrintItems[CurrentMemo])) {
       const std::size_t eol = upper.find("<EOL>");
       memo->Text += eol == std::string::npos ? line : line.substr(0, eol);
@@ -530,11 +555,41 @@ void TViewParser::IncludeTag() {
 
   const std::string path = ResolveReportFile(file);
   ReportText lines;
-  if (path.empty() || !lines.Load(path)) return;
+  if (path.empty()) {
+    // A missing file is ignored; a name that is there but no regular file is refused.
+    std::error_code error;
+    const std::string plain = ToPath(file);
+    if (!file.empty() && std::filesystem::exists(plain, error)) {
+      Omit("Included file \"" + plain + "\" is not a regular file; refused (report \"" +
+           ReportFile + "\", line " + std::to_string(reportLine_) + ")");
+    }
+    return;
+  }
+  if (std::string problem; !lines.Load(path, &problem)) {
+    Omit("Cannot read included file " + problem + " (report \"" + ReportFile + "\", line " +
+         std::to_string(reportLine_) + ")");
+    return;
+  }
+
+  // Every copy of included text counts: files that include the next one twice would
+  // otherwise double the work at every level.
+  const auto taken = [this, &path] {
+    if (++includedLines_ <= Limits.MaxIncludedLines) return true;
+    if (includedLines_ == Limits.MaxIncludedLines + 1) {
+      Omit("More than " + std::to_string(Limits.MaxIncludedLines) +
+           " lines of included files (setting MaxIncludedLines); \"" + path +
+           "\" and later includes are left out (report \"" + ReportFile + "\", line " +
+           std::to_string(reportLine_) + ")");
+    }
+    return false;
+  };
 
   ++includeDepth_;
   if (section.empty()) {
-    for (const std::string_view line : lines) InterpretLine(line);
+    for (const std::string_view line : lines) {
+      if (!taken()) break;
+      InterpretLine(line);
+    }
   } else {
     bool inside = false;
     TagTokens marker;
@@ -546,7 +601,10 @@ void TViewParser::IncludeTag() {
         if (marker.TokenCount >= 2 && marker.Tokens[2] == section) inside = true;
         continue;
       }
-      if (inside) InterpretLine(line);
+      if (inside) {
+        if (!taken()) break;
+        InterpretLine(line);
+      }
     }
   }
   --includeDepth_;
@@ -558,11 +616,19 @@ void TViewParser::IncludeTag() {
 // The page events interrupt whatever line caused the break; the state of that line (its
 // tag tokens and whether it wrote text) is kept across the event's own lines.
 void TViewParser::ParserBeforeNewPage() {
+  if (++pagesCompleted_ > Limits.MaxPages) {
+    throw ReportLimitError("report \"" + ReportFile + "\" has more than " +
+                             std::to_string(Limits.MaxPages) +
+                             " pages (setting MaxPages); stopped at line " +
+                             std::to_string(reportLine_));
+  }
   const bool written = TextWritten;
   const TagTokens tokens = tags_;
   const int cursor = TokenCursor;
+  ++pageEventDepth_;
   DrawPageObjects();
   if (ShowRules) DrawRules();
+  --pageEventDepth_;
   TextWritten = written;
   tags_ = tokens;
   TokenCursor = cursor;
@@ -572,7 +638,9 @@ void TViewParser::ParserAfterNewPage() {
   const bool written = TextWritten;
   const TagTokens tokens = tags_;
   const int cursor = TokenCursor;
+  ++pageEventDepth_;
   AfterPageStarted();
+  --pageEventDepth_;
   TextWritten = written;
   tags_ = tokens;
   TokenCursor = cursor;
@@ -645,6 +713,52 @@ void TViewParser::DrawRules() {
   }
   po.SetPenStyle(PenStyle::Solid);
   po.SetPenColor(kBlack);
+}
+
+// ----- bounds and messages -------------------------------------------------------------
+
+void TViewParser::BreakPage() {
+  if (pageEventDepth_ == 0) printObject_->NewPage();
+}
+
+namespace {
+// Beyond this many omissions a run only counts them: one bad report could repeat a fault
+// on every line.
+constexpr std::size_t kMaxOmissionMessages = 100;
+}  // namespace
+
+void TViewParser::Omit(const std::string& message) {
+  if (Omissions.size() > kMaxOmissionMessages) return;
+  if (Omissions.size() == kMaxOmissionMessages) {
+    Omissions.push_back("Further omissions of report \"" + ReportFile + "\" are not listed");
+  } else {
+    Omissions.push_back(message);
+  }
+  if (printObject_->OnMessage) printObject_->OnMessage(Omissions.back());
+}
+
+void TViewParser::Note(const std::string& message) {
+  if (printObject_->OnMessage) printObject_->OnMessage(message);
+}
+
+bool TViewParser::LineWithinBound(std::string_view line) {
+  if (static_cast<std::int64_t>(line.size()) <= Limits.MaxLineBytes) return true;
+  Omit("Line " + std::to_string(reportLine_) + " of report \"" + ReportFile + "\" has " +
+       std::to_string(line.size()) + " bytes, more than " + std::to_string(Limits.MaxLineBytes) +
+       " (setting MaxLineBytes); left out");
+  return false;
+}
+
+bool TViewParser::BlockTakes(std::size_t bytes) {
+  blockBytes_ += static_cast<std::int64_t>(bytes);
+  if (blockBytes_ <= Limits.MaxBlockBytes) return true;
+  if (!blockRefused_) {
+    blockRefused_ = true;
+    Omit("A band, group, event or memo of report \"" + ReportFile + "\" holds more than " +
+         std::to_string(Limits.MaxBlockBytes) + " bytes (setting MaxBlockBytes); the rest " +
+         "of it, from line " + std::to_string(reportLine_) + ", is left out");
+  }
+  return false;
 }
 
 // ----- text helpers --------------------------------------------------------------------

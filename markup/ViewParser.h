@@ -21,10 +21,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/settings/ResourceLimits.h"
 #include "common/values/DateTimeFormat.h"
 #include "markup/ReportText.h"
 #include "markup/StoredObjects.h"
@@ -39,6 +41,12 @@ class ZERIzaraZizaz;
 /// Frees the chart state (defined where the state is complete).
 struct ChartTagStateDeleter {
   void operator()(ChartTagState* state) const;
+};
+
+/// Ends ProcessReport when the report passes a bound that stops it (Limits.MaxPages).
+class ReportLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 /// Called after every report line with the percentage done.
@@ -64,6 +72,9 @@ class TViewParser {
   bool ShowRules = false;
   TNotifyLinea OnProcesaLinea;
   TEscLinea OnEscLinea;
+  /// Bounds of a run; a report that would pass MaxPages ends ProcessReport with a
+  /// ReportLimitError naming the report, the others leave out what passes them.
+  ResourceLimits Limits;
 
   // ----- running a report -------------------------------------------------------------
   /// Loads ReportFile and interprets it; a missing file is logged and leaves an empty job.
@@ -78,6 +89,12 @@ class TViewParser {
   std::string ReportTitle;
   std::string ExportSeparator;
   DeliveryRecord Delivery;
+  /// What was left out of the run, one message each naming the file at fault: an
+  /// included file that exists but cannot be read or is no regular file, a line or block
+  /// beyond its bound, a bound of work reached. The rest of the report still runs; a host
+  /// reports a run with omissions as failed. Each message also goes to the print
+  /// object's OnMessage, as do notes on pictures and barcodes that were skipped.
+  std::vector<std::string> Omissions;
 
   // ----- tokenizer and attribute cursor (also used by the exporters) ------------------
   void TokenizeTag(std::string_view text);
@@ -231,6 +248,25 @@ class TViewParser {
   void DrawRules();
   bool IsKnownTag(const std::string& name) const;
   int includeDepth_ = 0;
+  /// Records an omission and tells the host.
+  void Omit(const std::string& message);
+  /// Tells the host about an item skipped the way a missing one is.
+  void Note(const std::string& message);
+  /// A page break asked for by the report; none while a page event runs, since the
+  /// furniture of one page must never start the next one.
+  void BreakPage();
+  /// False (with an omission) when a line is longer than Limits.MaxLineBytes.
+  bool LineWithinBound(std::string_view line);
+  /// False (with one omission per block) once the open block holds MaxBlockBytes.
+  bool BlockTakes(std::size_t bytes);
+  int pageEventDepth_ = 0;
+  std::int64_t pagesCompleted_ = 0;
+  std::int64_t includedLines_ = 0;
+  std::int64_t replayedLines_ = 0;  // band lines replayed for the current report line
+  std::int64_t blockBytes_ = 0;     // text collected by the open band, group or memo
+  bool blockRefused_ = false;
+  bool variablesRefused_ = false;
+  std::size_t reportLine_ = 0;      // 1-based line of the report being interpreted
 
   // Page, margin, font and style tags (PageTags.cpp).
   void ReadPageAttributes();

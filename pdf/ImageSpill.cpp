@@ -1,6 +1,10 @@
 #include "pdf/ImageSpill.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "pdf/PdfError.h"
@@ -14,13 +18,31 @@ namespace {
                  std::strerror(errno));
 }
 
+// An anonymous file in $TMPDIR (else /tmp): it has no name while it is used, so nothing
+// is left behind however the program ends.
+std::FILE* AnonymousFile() {
+  const char* variable = std::getenv("TMPDIR");
+  const std::string dir = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // File systems without O_TMPFILE: a unique name, removed at once.
+    std::string name = dir + "/talvern-pictures-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    ::unlink(name.c_str());
+  }
+  std::FILE* file = ::fdopen(fd, "w+b");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
 }  // namespace
 
 ImageSpill::~ImageSpill() { Clear(); }
 
 std::size_t ImageSpill::Add(std::string& data) {
   if (file_ == nullptr) {
-    file_ = std::tmpfile();
+    file_ = AnonymousFile();
     if (file_ == nullptr) Fail("create");
   }
   if (fseeko(file_, end_, SEEK_SET) != 0) Fail("write");

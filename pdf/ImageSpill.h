@@ -3,7 +3,7 @@
 // Image objects are written after the resources dictionary, at the end of the document,
 // so their data must wait; a report that places a picture or barcode on each of its
 // pages would otherwise hold all of them in memory. The bytes wait in an anonymous
-// temporary file instead and are read back one picture at a time.
+// temporary file in $TMPDIR (else /tmp) instead and are read back one picture at a time.
 #pragma once
 
 #include <cstdint>

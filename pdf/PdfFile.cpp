@@ -50,22 +50,20 @@ void TRpPDFFile::CheckPrinting() const {
 
 void TRpPDFFile::Abandon() {
   out_.reset();
-  if (file_.is_open()) file_.close();
-  if (!tempName_.empty()) {
-    std::remove(tempName_.c_str());
-    tempName_.clear();
-  }
+  file_.reset();
   printing_ = false;
 }
 
 void TRpPDFFile::OpenOutput() {
   std::vector<std::ostream*> targets;
   if (!Filename.empty()) {
-    targetName_ = Filename;
-    tempName_ = Filename + ".tmp";
-    file_.open(tempName_, std::ios::binary | std::ios::trunc);
-    if (!file_) throw PdfError("Cannot create file \"" + Filename + "\". " + std::strerror(errno));
-    targets.push_back(&file_);
+    file_ = std::make_unique<TargetFile>(Filename);
+    if (!file_->Open()) {
+      const int error = errno;
+      file_.reset();
+      throw PdfError("Cannot create file \"" + Filename + "\". " + std::strerror(error));
+    }
+    targets.push_back(&file_->Stream());
   }
   if (destination_) targets.push_back(destination_);
   out_ = std::make_unique<PdfOutput>(std::move(targets));
@@ -266,17 +264,16 @@ void TRpPDFFile::EndDoc() {
     FinishPage();
     WriteTail();
     out_->Finish();
-    if (file_.is_open()) {
-      file_.close();
-      if (!file_ || std::rename(tempName_.c_str(), targetName_.c_str()) != 0)
-        throw PdfError("Cannot create file \"" + targetName_ + "\". " + std::strerror(errno));
-      tempName_.clear();
+    if (file_) {
+      if (!file_->Commit())
+        throw PdfError("Cannot create file \"" + file_->Target() + "\". " + std::strerror(errno));
+      file_.reset();
     }
   } catch (const PdfError&) {
     Abandon();
     throw;
   } catch (const std::exception& e) {
-    const std::string target = tempName_.empty() ? std::string("PDF stream") : targetName_;
+    const std::string target = file_ ? file_->Target() : std::string("PDF stream");
     Abandon();
     throw PdfError("Cannot write file \"" + target + "\". " + e.what());
   }

@@ -5,8 +5,10 @@
 //   completes a page and begins the next; EndDoc completes the last page and the file.
 //   Drawing goes through Canvas() between BeginDoc and EndDoc.
 // - Output goes to Filename (when not blank) and to the destination stream (when set).
-//   The file is written as "<Filename>.tmp" from BeginDoc on and renamed to Filename by
-//   EndDoc, so a failed or abandoned run never leaves a partial file under the final name.
+//   The file is written through a TargetFile: into an exclusive temporary file beside
+//   Filename from BeginDoc on, renamed to Filename by EndDoc, so a failed or abandoned run
+//   never leaves a partial file under the final name nor a temporary file; a FIFO or a
+//   device (/dev/stdout) is written straight.
 // - Memory does not grow with the page count: a page's content is written as soon as the
 //   page is completed; only pictures and TrueType fonts are held until EndDoc, where their
 //   objects belong.
@@ -24,6 +26,7 @@
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfImages.h"
 #include "pdf/PdfOutput.h"
+#include "pdf/TargetFile.h"
 
 namespace talvern {
 
@@ -86,9 +89,7 @@ class TRpPDFFile {
 
   TRpPDFCanvas canvas_{*this};
   std::ostream* destination_ = nullptr;
-  std::ofstream file_;
-  std::string targetName_;  // Filename as it was at BeginDoc
-  std::string tempName_;
+  std::unique_ptr<TargetFile> file_;  // Filename as it was at BeginDoc; none without one
   std::unique_ptr<PdfOutput> out_;
   std::vector<PageRecord> pages_;
   std::vector<PdfImage> images_;  // without their data, which waits in spill_

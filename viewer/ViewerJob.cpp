@@ -6,10 +6,14 @@
 #include <memory>
 #include <system_error>
 
+#include "common/pictures/Picture.h"
+#include "common/settings/IniFile.h"
 #include "common/settings/ProgramDirectory.h"
 #include "common/settings/ProgramFiles.h"
+#include "common/settings/ResourceLimits.h"
 #include "common/settings/TalvernSettings.h"
 #include "markup/ViewParser.h"
+#include "pdf/TargetFile.h"
 #include "print/CairoCanvas.h"
 #include "print/PrintDrv.h"
 #include "viewer/delivery/CommandLineDelivery.h"
@@ -37,15 +41,39 @@ bool EnvironmentSet(const char* name) {
 
 bool HasDisplay() { return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY"); }
 
+namespace {
+
+// False when the run asks for nothing that can be made: an unknown export kind, or a
+// delivery whose report names no recipient, subject, section or description. Such a run
+// ends without a failure but never deletes the report, since no output took its place.
+bool OutputAsked(const ViewerOptions& options, const DeliveryRecord& delivery) {
+  if (options.exportMode) return options.exportType != ExportType::None;
+  if (options.emailSend || options.emailShow) {
+    return !delivery.txtEmailTo.empty() && !delivery.txtEmailSubject.empty();
+  }
+  if (options.webReportsSend) return !delivery.WebSection.empty() && !delivery.WebDescription.empty();
+  return true;
+}
+
+}  // namespace
+
 int ViewerJob::Run(std::ostream& err) {
   TalvernSettings settings;
+  ResourceLimits limits;
   try {
     settings = LoadTalvernSettings(programDir_);
+    limits = ReadResourceLimits(IniFile(TalvernSettingsPath(programDir_)));
   } catch (const std::exception& e) {
     err << "talvern: " << e.what() << '\n';
     return 1;
   }
   if (!options_.hasParameters) return 0;
+  if (options_.exportMode && IsSameFile(options_.exportFile, options_.reportFile)) {
+    err << "talvern: export file \"" << options_.exportFile << "\" is the report file \""
+        << options_.reportFile << "\"; refused\n";
+    return 1;
+  }
+  SetPicturePixelBudget(limits.MaxPicturePixels);
 
   CupsPrintHost host(options_.printerName);
   auto recording = std::make_unique<TMWPrintObject>(
@@ -60,6 +88,8 @@ int ViewerJob::Run(std::ostream& err) {
   parser.LogEnabled = options_.log;
   parser.LogFile = JoinPath(programDir_, kMarkupLogName);
   parser.ShowRules = settings.General.ShowRules;
+  parser.Limits = limits;
+  printObject.OnMessage = [&err](const std::string& message) { err << "talvern: " << message << '\n'; };
   parser.OnProcesaLinea = [&printObject, this](int Porcent) {
     if (options_.progress) printObject.SetProgress(Porcent);
   };
@@ -84,13 +114,31 @@ int ViewerJob::Run(std::ostream& err) {
   try {
     printObject.StartJob();
     parser.ProcessReport();
+    // Unattended, nobody sees the empty page of a missing report nor what the engine
+    // left out: the run makes its output as it stands, then fails with a message, so
+    // that a script or spooler notices and the report is kept.
+    const bool unattended = options_.exportMode || options_.emailSend ||
+                            options_.webReportsSend ||
+                            (!printObject.Preview() && !printObject.ShowPrintDialog());
     status = FinishReport(parser, printObject, host, settings, err);
+    std::error_code error;
+    if (status == 0 && unattended && !fs::is_regular_file(options_.reportFile, error)) {
+      err << "talvern: report file \"" << options_.reportFile
+          << "\" does not exist or is not a regular file; the output has one empty page\n";
+      status = 1;
+    }
+    // Each omission was told as it happened; the output holds the rest of the report.
+    if (status == 0 && unattended && !parser.Omissions.empty()) {
+      err << "talvern: \"" << options_.reportFile << "\" was output without the parts "
+          << "named above\n";
+      status = 1;
+    }
   } catch (const std::exception& e) {
     err << "talvern: \"" << options_.reportFile << "\": " << e.what() << '\n';
     status = 1;
   }
   escConverter.reset();
-  CleanUp(parser, status == 0, err);
+  CleanUp(parser, status == 0 && OutputAsked(options_, parser.Delivery), err);
   return status;
 }
 

@@ -1,6 +1,7 @@
 #include "common/pictures/Picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace talvern {
@@ -8,15 +9,27 @@ namespace talvern {
 PictureError::PictureError(const std::string& name, const std::string& what)
     : std::runtime_error(name + ": " + what) {}
 
+namespace {
+std::atomic<std::int64_t> pixelBudget{kDefaultPicturePixelBudget};
+}  // namespace
+
+std::int64_t PicturePixelBudget() { return pixelBudget.load(std::memory_order_relaxed); }
+
+void SetPicturePixelBudget(std::int64_t pixels) {
+  pixelBudget.store(std::clamp<std::int64_t>(pixels, 1, kMaxPicturePixels),
+                    std::memory_order_relaxed);
+}
+
 void checkPictureSize(std::int64_t width, std::int64_t height, const std::string& name) {
   if (width <= 0 || height <= 0)
     throw PictureError(name, "invalid picture size " + std::to_string(width) + " x " +
                                  std::to_string(height));
   // Division keeps the comparison free of overflow whatever the two sizes are.
-  if (width > kMaxPicturePixels / height)
+  const std::int64_t budget = PicturePixelBudget();
+  if (width > budget / height)
     throw PictureError(name, "picture of " + std::to_string(width) + " x " +
                                  std::to_string(height) + " pixels exceeds the limit of " +
-                                 std::to_string(kMaxPicturePixels) + " pixels");
+                                 std::to_string(budget) + " pixels (setting MaxPicturePixels)");
 }
 
 RgbBitmap::RgbBitmap(std::int64_t width, std::int64_t height, const std::string& name) {

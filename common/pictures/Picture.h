@@ -3,7 +3,7 @@
 // Contract: an RgbBitmap owns its pixels by value; they are 24-bit RGB, top row first,
 // three bytes per pixel and no row padding, so row(y) + 3 * x addresses pixel (x, y).
 // A non-empty bitmap always holds exactly width * height * 3 bytes and never more than
-// kMaxPicturePixels pixels. Every failure a picture file can cause is a PictureError
+// PicturePixelBudget() pixels. Every failure a picture file can cause is a PictureError
 // whose message starts with the name of the file at fault.
 #pragma once
 
@@ -17,6 +17,14 @@ namespace talvern {
 
 /// Largest picture (in pixels) any reader accepts: 200 megapixels, 600 MB of RGB.
 inline constexpr std::int64_t kMaxPicturePixels = 200'000'000;
+/// The pixel budget a process starts with: 100 megapixels.
+inline constexpr std::int64_t kDefaultPicturePixelBudget = 100'000'000;
+
+/// The process-wide pixel budget of every picture read or made (never above
+/// kMaxPicturePixels). Hosts set it once from their settings before a report runs.
+std::int64_t PicturePixelBudget();
+/// Sets the budget; values below 1 or above kMaxPicturePixels are held to those bounds.
+void SetPicturePixelBudget(std::int64_t pixels);
 
 /// A failure to read, decode, encode or write a picture; the message names the file.
 class PictureError : public std::runtime_error {
@@ -26,7 +34,8 @@ public:
 };
 
 /// Throws PictureError (naming `name`) unless both sizes are positive and their product is at
-/// most kMaxPicturePixels; safe against overflow for any pair of values.
+/// most PicturePixelBudget(); safe against overflow for any pair of values. The readers call
+/// it on the sizes a header declares, before any pixel memory is taken.
 void checkPictureSize(std::int64_t width, std::int64_t height, const std::string& name);
 
 /// One 24-bit colour.
@@ -44,7 +53,7 @@ public:
   /// An empty 0 x 0 bitmap.
   RgbBitmap() = default;
   /// A white bitmap; throws PictureError (naming `name`) unless both sizes are positive and
-  /// the pixel count is at most kMaxPicturePixels.
+  /// the pixel count is within PicturePixelBudget().
   RgbBitmap(std::int64_t width, std::int64_t height, const std::string& name = "bitmap");
 
   /// Width in pixels.

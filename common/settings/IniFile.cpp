@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/settings/AtomicFile.h"
+#include "common/settings/RegularFile.h"
 #include "common/settings/SettingsFileError.h"
 
 namespace talvern {
@@ -36,7 +37,14 @@ bool ParseDecimal(std::string_view text, int& out) {
 }  // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-  if (const auto content = ReadWholeFile(path_)) Parse(*content);
+  // A settings name may be a link to a device or a FIFO: only a bounded regular file is
+  // read, so such a name cannot hang the program or fill its memory.
+  const RegularFileRead read = ReadRegularFile(path_, kMaxSettingsFileBytes);
+  if (read.ok()) {
+    Parse(read.content);
+  } else if (read.status != RegularFileStatus::Missing) {
+    throw SettingsFileError("Cannot read settings file " + read.problem);
+  }
 }
 
 void IniFile::Parse(std::string_view content) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/settings/IniFile.h"
+#include "common/settings/ResourceLimits.h"
 #include "common/settings/TalvernSettings.h"
 #include "pdf/programs/ProgramArguments.h"
 #include "pdf/programs/ReportConversion.h"
@@ -44,8 +45,11 @@ int CgiReportJob::Run(std::ostream& out, std::ostream& err) const {
     return 0;
   }
   TalvernSettings settings;
+  ResourceLimits limits;
   try {
-    settings = ReadTalvernSettings(IniFile(TalvernSettingsPath(programDir_)));
+    const IniFile ini(TalvernSettingsPath(programDir_));
+    settings = ReadTalvernSettings(ini);
+    limits = ReadResourceLimits(ini);
   } catch (const std::exception& e) {
     err << "talverncgi: " << e.what() << '\n';
     return 1;
@@ -58,6 +62,7 @@ int CgiReportJob::Run(std::ostream& out, std::ostream& err) const {
   request.settings = {settings.General.PDFcompress,
                       PdfFontModeFromSetting(settings.General.PDFfonts)};
   request.log = options_.log;
+  request.limits = limits;
   return RunReportConversion(request, err).succeeded ? 0 : 1;
 }
 

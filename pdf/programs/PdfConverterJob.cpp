@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/settings/IniFile.h"
+#include "common/settings/ResourceLimits.h"
 #include "common/settings/TalvernSettings.h"
 #include "pdf/programs/ProgramArguments.h"
 #include "pdf/programs/ReportConversion.h"
@@ -17,7 +19,11 @@ const char* const kPdfConverterUsage =
     "\n"
     "Format:\n"
     "        talvernpdf report.txt /pdf report.pdf [/frompage n] [/topage n] [/log]\n"
-    "                   [/del | /nodel]\n";
+    "                   [/del | /nodel]\n"
+    "\n"
+    "The PDF file is written beside its final name and renamed when complete. A FIFO or a\n"
+    "device is written straight, so the PDF can go down a pipe:\n"
+    "        talvernpdf report.txt /pdf /dev/stdout | lp\n";
 
 PdfConverterOptions ParsePdfConverterArguments(const std::vector<std::string>& parameters) {
   PdfConverterOptions options;
@@ -55,8 +61,10 @@ int PdfConverterJob::Run(std::ostream& out, std::ostream& err) const {
     return 0;
   }
   TalvernSettings settings;
+  ResourceLimits limits;
   try {
     settings = LoadTalvernSettings(programDir_);
+    limits = ReadResourceLimits(IniFile(TalvernSettingsPath(programDir_)));
   } catch (const std::exception& e) {
     err << "talvernpdf: " << e.what() << '\n';
     return 1;
@@ -73,6 +81,7 @@ int PdfConverterJob::Run(std::ostream& out, std::ostream& err) const {
   request.fromPage = options_.fromPage;
   request.toPage = options_.toPage;
   request.log = options_.log;
+  request.limits = limits;
   request.autoDelete = options_.deleteReport;
   const ConversionOutcome outcome = RunReportConversion(request, err);
   if (!outcome.succeeded) return 1;

@@ -38,12 +38,21 @@ std::string SwitchName(const std::string& parameter) {
   return IsPathParameter(parameter) ? std::string() : UpperAscii(parameter);
 }
 
+bool IsStreamTarget(const std::string& name) {
+  if (name.starts_with("/dev/") || name.starts_with("/proc/")) return true;
+  std::error_code error;
+  const fs::file_status status = fs::status(name, error);
+  return !error && (status.type() == fs::file_type::fifo || status.type() == fs::file_type::character);
+}
+
 std::string PdfOutputName(std::string_view value) {
   const auto first = value.find_first_not_of(" \t");
   const auto last = value.find_last_not_of(" \t");
   std::string name = first == std::string_view::npos
                          ? std::string()
                          : std::string(value.substr(first, last - first + 1));
+  // A pipe or a device (/dev/stdout) is written as named: it has no extension to add.
+  if (IsStreamTarget(name)) return name;
   // The extension is looked for in the file name only: any dot there starts one.
   const std::string file = fs::path(name).filename().string();
   if (file.find('.') == std::string::npos) name += ".pdf";

@@ -25,8 +25,12 @@ bool IsPathParameter(const std::string& parameter);
 /// The parameter in capitals when it may be a switch, empty when it is a path.
 std::string SwitchName(const std::string& parameter);
 
+/// True for an output written straight, never through a temporary file: an existing FIFO
+/// or character device, or a name under /dev or /proc (such as /dev/stdout).
+bool IsStreamTarget(const std::string& name);
+
 /// The output name of a "/PDF" value: trimmed, with ".pdf" appended when its file name
-/// has no extension (so a missing value gives ".pdf").
+/// has no extension (so a missing value gives ".pdf"); a stream target is kept as named.
 std::string PdfOutputName(std::string_view value);
 
 /// A whole decimal number, or 0 when the text is not one.

@@ -6,7 +6,9 @@
 
 #include "common/settings/ProgramDirectory.h"
 #include "common/settings/ProgramFiles.h"
+#include "common/pictures/Picture.h"
 #include "markup/ViewParser.h"
+#include "pdf/TargetFile.h"
 
 namespace talvern {
 
@@ -14,6 +16,12 @@ namespace fs = std::filesystem;
 
 ConversionOutcome RunReportConversion(const ReportConversion& request, std::ostream& err) {
   ConversionOutcome outcome;
+  if (IsSameFile(request.outputFile, request.reportFile)) {
+    err << request.programName << ": PDF file \"" << request.outputFile
+        << "\" is the report file \"" << request.reportFile << "\"; refused\n";
+    return outcome;
+  }
+  SetPicturePixelBudget(request.limits.MaxPicturePixels);
   try {
     auto printObject = std::make_unique<TPDFPrintObject>(request.settings);
     TPDFPrintObject& pdf = *printObject;
@@ -28,6 +36,7 @@ ConversionOutcome RunReportConversion(const ReportConversion& request, std::ostr
     engine.LogEnabled = request.log;
     engine.LogFile = JoinPath(request.programDir, kMarkupLogName);
     engine.ShowRules = false;
+    engine.Limits = request.limits;
     engine.OnProcesaLinea = [](int) {};
     if (request.log) {
       std::error_code ignored;
@@ -43,9 +52,12 @@ ConversionOutcome RunReportConversion(const ReportConversion& request, std::ostr
     outcome.autoDelete = engine.AutoDelete;
     if (!reportExists) {
       err << request.programName << ": report file \"" << request.reportFile
-          << "\" does not exist; \"" << request.outputFile << "\" has one empty page\n";
+          << "\" does not exist or is not a regular file; \"" << request.outputFile
+          << "\" has one empty page\n";
       return outcome;
     }
+    // Each omission was told through OnMessage as it happened.
+    if (!engine.Omissions.empty()) return outcome;
     outcome.succeeded = true;
   } catch (const std::exception& e) {
     err << request.programName << ": " << e.what() << " (report \"" << request.reportFile

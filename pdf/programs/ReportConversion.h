@@ -3,13 +3,17 @@
 //
 // Contract: never throws. Everything that goes wrong is written to err as one line that
 // starts with the program name and names the file at fault; the outcome tells the caller
-// whether the run succeeded. A report file that does not exist still gives a PDF file of
-// one empty page, but counts as a failure.
+// whether the run succeeded. A report file that does not exist (or is no regular file)
+// still gives a PDF file of one empty page, but counts as a failure; so does a run from
+// which the engine left something out (an unreadable included file, a bound of the
+// limits reached): the rest of the report is written all the same. An output file that
+// is the report file itself is refused before anything is written.
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include "common/settings/ResourceLimits.h"
 #include "pdf/PdfPrintObject.h"
 
 namespace talvern {
@@ -25,6 +29,7 @@ struct ReportConversion {
   int toPage = 0;            ///< last report page written, 0 to the last
   bool log = false;          ///< the engine writes talvern.log (an old one is removed)
   bool autoDelete = false;   ///< the engine's delete flag before the run
+  ResourceLimits limits;     ///< bounds of the run ([Limits] of talvern.dat)
 };
 
 /// How a conversion ended.

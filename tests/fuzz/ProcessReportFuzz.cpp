@@ -1,5 +1,7 @@
 // libFuzzer target: a report file of arbitrary bytes run through the markup engine with
-// the PDF print object. Nothing may crash, hang or read out of bounds.
+// the PDF print object. Nothing may crash, hang or read out of bounds. Pictures named by
+// IMG are looked up in TALVERN_FUZZ_SEARCH_DIR first (scripts/fuzz.sh sets it to the
+// corpus directory, which holds a few small pictures), so that IMG reaches the loaders.
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "markup/ViewParser.h"
@@ -38,8 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   talvern::TViewParser parser(std::move(printObject));
   parser.ReportFile = report;
   parser.ProgramDir = WorkDir();
-  parser.PrintObj().StartJob();
-  parser.ProcessReport();
-  parser.PrintObj().EndJob();
+  static const std::string searchDir = [] {
+    const char* dir = std::getenv("TALVERN_FUZZ_SEARCH_DIR");
+    return dir != nullptr && *dir != '\0' ? std::string(dir) + "/" : std::string();
+  }();
+  parser.SearchDir = searchDir;
+  parser.Limits.MaxPages = 200;  // many pages only cost time here
+  try {
+    parser.PrintObj().StartJob();
+    parser.ProcessReport();
+    parser.PrintObj().EndJob();
+  } catch (const talvern::ReportLimitError&) {
+    // The page bound ends a run with a message; nothing else may be thrown.
+  }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pdf/PdfError.h"
 #include "tests/pdf/PdfTestSupport.h"
@@ -96,10 +97,14 @@ TEST(PdfOutputFile, FileAppearsUnderItsNameOnlyAtEndDoc) {
   pdf.BeginDoc();
   pdf.Canvas().TextOut(1440, 1440, "on disk");
   EXPECT_FALSE(std::filesystem::exists(target));
-  EXPECT_TRUE(std::filesystem::exists(target.string() + ".tmp"));
+  // The bytes go to one temporary file beside the target, under a name of this run's own.
+  std::vector<std::filesystem::path> temporary;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) temporary.push_back(entry.path());
+  ASSERT_EQ(temporary.size(), 1u);
+  EXPECT_TRUE(temporary[0].filename().string().starts_with("report.pdf.tmp"));
   pdf.EndDoc();
   EXPECT_TRUE(std::filesystem::exists(target));
-  EXPECT_FALSE(std::filesystem::exists(target.string() + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(temporary[0]));
   std::ifstream in(target, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ExpectValid(bytes);

@@ -138,7 +138,9 @@ TEST_F(ViewerRun, TemporaryFilesAreRemovedAtTheEnd) {
 
 TEST_F(ViewerRun, MissingReportExportsAnEmptyPage) {
   const RunResult run = Talvern({Path("absent.txt").string(), "/EXPORT-PDF", Path("o.pdf").string()});
-  EXPECT_EQ(run.status, 0) << run.err;
+  // The empty page is written, and the unattended run says that its report was missing.
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find(Path("absent.txt").string()), std::string::npos) << run.err;
   EXPECT_EQ(PdfInfo(Path("o.pdf"), "Pages"), "1");
 }
 
