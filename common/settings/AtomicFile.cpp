@@ -1,11 +1,14 @@
 #include "common/settings/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "common/settings/SettingsFileError.h"
 
@@ -55,7 +58,8 @@ std::pair<int, std::filesystem::path> CreateTemporaryBeside(const std::filesyste
   for (int attempt = 0;; ++attempt) {
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Created owner-only; the final bits are set before anything is written.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return {fd, temp};
     if (errno != EEXIST || attempt >= 1000) {
       throw SettingsFileError(Failure("Cannot write settings file", path, errno));
@@ -70,6 +74,30 @@ void SyncDirectoryOf(const std::filesystem::path& path) {
   if (fd < 0) return;  // the rename is done; a missing directory sync only weakens durability
   ::fsync(fd);
   ::close(fd);
+}
+
+// The process's umask, read without changing it (umask() would, racing other threads).
+mode_t ProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 022;
+}
+
+// The mode the written file gets: the existing file's bits or those of a new file, less
+// group and other bits for a file that holds a password.
+mode_t FinalMode(const std::filesystem::path& path, FileAccess access) {
+  struct stat existing {};
+  mode_t mode = 0;
+  if (::stat(path.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    mode = 0666 & ~ProcessUmask();
+  }
+  if (access == FileAccess::OwnerOnly) mode &= ~static_cast<mode_t>(0077);
+  return mode;
 }
 
 }  // namespace
@@ -94,7 +122,23 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   return content;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+SettingsWriteLock::SettingsWriteLock(const std::filesystem::path& path) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) throw SettingsFileError(Failure("Cannot write settings file", path, errno));
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd_);
+    throw SettingsFileError(Failure("Cannot lock settings file", path, error));
+  }
+}
+
+SettingsWriteLock::~SettingsWriteLock() { ::close(fd_); }
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access) {
   // Not a structured binding: the lambda below captures the name, which C++20 forbids.
   const auto created = CreateTemporaryBeside(path);
   const auto& temp = created.second;
@@ -103,10 +147,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ::unlink(temp.c_str());
     throw SettingsFileError(Failure("Cannot write settings file", path, error));
   };
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
-    fail(errno);
-  }
+  if (::fchmod(fd.get(), FinalMode(path, access)) != 0) fail(errno);
   if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) fail(errno);
   if (fd.Close() != 0) fail(errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno);

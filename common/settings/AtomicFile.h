@@ -7,6 +7,12 @@
 //   crash the target holds either the old or the new content (a stray temporary file named
 //   "<target>.tmp<pid>-<n>" may remain).
 // - An existing target keeps its permission bits; a new one gets 0666 less the umask.
+//   With FileAccess::OwnerOnly (files that hold a password) a new target gets 0600 and an
+//   existing one loses its group and other bits. The temporary file has the final mode
+//   before the first byte is written, so no reader ever sees a secret under looser bits.
+// - SettingsWriteLock serialises read-modify-write cycles of the settings files of one
+//   directory among processes (an advisory lock on the directory itself, so no lock file
+//   is left behind). Readers need no lock: a rename shows them the old or the new file.
 // - Failures throw SettingsFileError naming the target.
 #pragma once
 
@@ -20,7 +26,27 @@ namespace talvern {
 /// Whole content of a file, or nothing when it does not exist; throws when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+/// Who may read a settings file that is written.
+enum class FileAccess {
+  Keep,       ///< an existing file keeps its bits; a new one gets 0666 less the umask
+  OwnerOnly,  ///< never readable by group or others (files holding passwords)
+};
+
 /// Replaces the file's content by bytes in one step (temporary file, flush, rename).
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access = FileAccess::Keep);
+
+/// Holds the write lock of the directory of a settings file while it lives.
+class SettingsWriteLock {
+ public:
+  /// Waits for the lock of path's directory; throws SettingsFileError naming path.
+  explicit SettingsWriteLock(const std::filesystem::path& path);
+  SettingsWriteLock(const SettingsWriteLock&) = delete;
+  SettingsWriteLock& operator=(const SettingsWriteLock&) = delete;
+  ~SettingsWriteLock();
+
+ private:
+  int fd_;
+};
 
 }  // namespace talvern

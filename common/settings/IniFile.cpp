@@ -183,6 +183,30 @@ void IniFile::WriteString(std::string_view section, std::string_view key,
   CheckName(section, true);
   CheckName(key, false);
   CheckValue(value);
+  const Edit edit{Edit::Kind::Write, std::string(section), std::string(key), std::string(value)};
+  Apply(edit);
+  edits_.push_back(edit);
+}
+
+void IniFile::Apply(const Edit& edit) {
+  if (edit.kind == Edit::Kind::EraseSection) {
+    for (std::size_t header = FindSection(edit.section); header != npos;
+         header = FindSection(edit.section)) {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+                   lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
+    }
+    return;
+  }
+  if (edit.kind == Edit::Kind::DeleteKey) {
+    const std::size_t header = FindSection(edit.section);
+    for (std::size_t at = FindKey(header, edit.key); at != npos; at = FindKey(header, edit.key)) {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return;
+  }
+  std::string_view section = edit.section;
+  std::string_view key = edit.key;
+  const std::string_view value = edit.value;
   section = Trim(section);
   key = Trim(key);
   const std::string_view stored = Trim(value);
@@ -220,27 +244,46 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::EraseSection(std::string_view section) {
-  for (std::size_t header = FindSection(section); header != npos; header = FindSection(section)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
-  }
+  const Edit edit{Edit::Kind::EraseSection, std::string(section), {}, {}};
+  Apply(edit);
+  edits_.push_back(edit);
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
-  const std::size_t header = FindSection(section);
-  for (std::size_t at = FindKey(header, key); at != npos; at = FindKey(header, key)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
-  }
+  const Edit edit{Edit::Kind::DeleteKey, std::string(section), std::string(key), {}};
+  Apply(edit);
+  edits_.push_back(edit);
 }
 
-void IniFile::Save() const {
-  std::string content;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i > 0) content += lineEnd_;
-    content += lines_[i].text;
+bool IniFile::HoldsPassword() const {
+  for (const Line& line : lines_) {
+    if (line.kind != LineKind::Key || line.value.empty()) continue;
+    std::string lower;
+    for (char c : line.name) lower += LowerAscii(c);
+    if (lower.find("password") != std::string::npos) return true;
   }
-  if (endsWithLineEnd_ && !lines_.empty()) content += lineEnd_;
-  WriteFileAtomically(path_, content);
+  return false;
+}
+
+void IniFile::Save() {
+  const SettingsWriteLock lock(path_);
+  // The file as it is now (another program may have saved it since this object was
+  // loaded); reading throws for a file that exists but cannot be read, so such a file is
+  // never replaced by this object's lines alone.
+  IniFile current(path_);
+  for (const Edit& edit : edits_) current.Apply(edit);
+  std::string content;
+  for (std::size_t i = 0; i < current.lines_.size(); ++i) {
+    if (i > 0) content += current.lineEnd_;
+    content += current.lines_[i].text;
+  }
+  if (current.endsWithLineEnd_ && !current.lines_.empty()) content += current.lineEnd_;
+  const bool ownerOnly = ownerOnly_ || current.HoldsPassword();
+  WriteFileAtomically(path_, content, ownerOnly ? FileAccess::OwnerOnly : FileAccess::Keep);
+  lines_ = std::move(current.lines_);
+  lineEnd_ = current.lineEnd_;
+  endsWithLineEnd_ = current.endsWithLineEnd_;
+  edits_.clear();
 }
 
 }  // namespace talvern

@@ -9,7 +9,12 @@
 //   which is kept but never read. Lines before the first header belong to no section.
 // - Reading: a missing file reads as empty; an existing file that cannot be read throws
 //   SettingsFileError. Line ends may be CR LF or LF.
-// - Writes change the in-memory lines only; Save() writes them back atomically. Untouched
+// - Writes change the in-memory lines only; Save() writes them back atomically, as a
+//   read-modify-write under the directory's settings lock: the file is read afresh and
+//   this object's writes are replayed onto it, so keys another program saved since this
+//   object was loaded survive. A file that exists but cannot be read is never replaced.
+//   A file holding a non-empty key whose name contains "password" (or marked with
+//   SetOwnerOnly) is written readable by its owner only. Untouched
 //   lines, comments, blank lines and the order are kept byte for byte, the file's own line
 //   end is kept (CR LF for a new file), a new key goes after the last key of its section,
 //   a new section at the end of the file.
@@ -64,8 +69,12 @@ class IniFile {
   /// Removes every line of the key in the section; nothing happens when it is missing.
   void DeleteKey(std::string_view section, std::string_view key);
 
-  /// Writes the lines back to Path() atomically; throws SettingsFileError naming the file.
-  void Save() const;
+  /// Saves this object's writes into Path() (read-modify-write under the settings lock)
+  /// and takes the saved content as its own; throws SettingsFileError naming the file.
+  void Save();
+
+  /// Marks the file as holding secrets: it is saved readable by its owner only.
+  void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
 
  private:
   enum class LineKind { Other, Section, Key };
@@ -76,6 +85,16 @@ class IniFile {
     std::string value;  // key value, trimmed
   };
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  // One write, kept so that Save can replay it onto the file as it is then.
+  struct Edit {
+    enum class Kind { Write, EraseSection, DeleteKey } kind;
+    std::string section;
+    std::string key;
+    std::string value;
+  };
+
+  void Apply(const Edit& edit);
+  bool HoldsPassword() const;
 
   void Parse(std::string_view content);
   std::size_t FindSection(std::string_view section) const;
@@ -88,6 +107,8 @@ class IniFile {
   std::vector<Line> lines_;
   std::string lineEnd_ = "\r\n";
   bool endsWithLineEnd_ = true;
+  std::vector<Edit> edits_;
+  bool ownerOnly_ = false;
 };
 
 }  // namespace talvern

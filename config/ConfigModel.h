@@ -1,0 +1,105 @@
+// Everything the configuration tool edits, loaded into plain structs and saved back: the
+// toolkit-free core of the window TFormMainCfg.
+//
+// Contract:
+// - Load() reads "talvern.dat" (sections General, Email, WebRep, Scheme1), "netspooler.dat",
+//   "dirspooler.dat" and "TALVERN.DEF" from the tool directory, and fills the language,
+//   skin and escape-definition lists. Missing files and keys give the defaults.
+// - Save() is the "&Ok" of the window: it checks everything first and throws ConfigError
+//   without writing anything when a value cannot be stored (a line break, a character of
+//   TALVERN.DEF that Windows-1252 lacks); then it writes the keys of the tool's tables,
+//   the 200 chart colours, TALVERN.DEF, both spooler files and the autostart entries. Keys
+//   it does not edit are left as they are (each file is saved as a read-modify-write).
+//   Files that hold passwords are written readable by their owner only.
+// - Nothing is written by Load() or by the queue and escape stores' readers. "&Cancel"
+//   is: do not call Save(); RecordToolPath runs after both.
+// - Text is UTF-8 in the structs except TALVERN.DEF's bytes on disk, which are Windows-1252.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/settings/AutostartEntries.h"
+#include "common/settings/ColorSchemes.h"
+#include "common/settings/SpoolSettings.h"
+#include "common/settings/TalvernSettings.h"
+#include "common/settings/UserRegistry.h"
+
+namespace talvern {
+
+/// A value the tool refuses to store; what() is the message shown to the user.
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Choices of the "PDF Fonts" list, in index order.
+inline const std::vector<std::string> kPdfFontChoices = {"Internals", "Linked", "Embedded", "Images"};
+/// Choices of the "Authentification" list, in index order.
+inline const std::vector<std::string> kMailAuthChoices = {
+    "smtpAuthNone",     "smtpAuthPlain", "smtpAuthLogin",     "smtpAuthCramMD5",
+    "smtpAuthCramSha1", "smtpAuthNtlm",  "smtpAuthAutoSelect"};
+/// Choices of the SSL "Type" list, in index order.
+inline const std::vector<std::string> kSslTypeChoices = {"None", "Implicit (TLS Connection)",
+                                                         "Explicit (STARTTLS)"};
+/// Choices of the FTP "Connection Type" list, in index order.
+inline const std::vector<std::string> kConnectionTypeChoices = {"FTP Direct", "Proxy", "Sockets 4",
+                                                                "Sockets 4a", "Sockets 5"};
+/// The skin entry that means no skin.
+inline constexpr std::string_view kDefaultSkin = "Default";
+/// Fallbacks of the spooler times when what was typed is not a positive whole number.
+inline constexpr int kSpoolTimeFallback = 20;
+inline constexpr int kFtpTimeOutFallback = 30;
+
+/// The settings of every program as the tool shows them.
+class ConfigModel {
+ public:
+  /// A model of the files in toolDir; autostart entries go to the user's autostart directory.
+  explicit ConfigModel(std::filesystem::path toolDir);
+  /// The same with the autostart entries kept in autostartDir (tests).
+  ConfigModel(std::filesystem::path toolDir, std::filesystem::path autostartDir);
+
+  /// The tool directory.
+  const std::filesystem::path& ToolDir() const { return toolDir_; }
+
+  /// Reads every file (the window's FormShow); throws SettingsFileError for a file that
+  /// exists but cannot be read.
+  void Load();
+  /// Writes every file (the window's "&Ok"); throws ConfigError or SettingsFileError.
+  void Save();
+  /// Records the tool directory as value "Path" of the suite's registry key (FormClose).
+  void RecordToolPath(UserRegistry& registry) const;
+
+  /// Language files (*.lng, any case) of the tool directory.
+  std::vector<std::string> Languages;
+  /// "Default" followed by the skin files (*.skn, any case) of "Skins".
+  std::vector<std::string> Skins;
+  /// Escape-definition names (file names up to their first dot) of "spooldrv".
+  std::vector<std::string> EscNames;
+
+  /// Sections General, Email and WebRep of "talvern.dat".
+  TalvernSettings Talvern;
+  /// Chart colour scheme 1, series 1 to 200; a missing key shows the chart's own colour.
+  std::array<Color, kSchemeSeriesCount> ChartColors{};
+  /// The defaults file "TALVERN.DEF" as UTF-8 text.
+  std::string TalvernDef;
+  /// Section General of "netspooler.dat".
+  SpoolerSettings Net;
+  /// Section General of "dirspooler.dat".
+  SpoolerSettings Dir;
+
+ private:
+  void Check() const;
+
+  std::filesystem::path toolDir_;
+  AutostartEntries autostart_;
+};
+
+/// The escape-definition names in a "spooldrv" directory: regular, not hidden files whose
+/// extension is ".esc" in any case, each named by the text before its first dot, sorted.
+std::vector<std::string> ListEscNames(const std::filesystem::path& spooldrv);
+
+}  // namespace talvern
