@@ -1,0 +1,63 @@
+// The dialogs the windows open that tests replace: message boxes and the print dialog.
+// The windows call them through these interfaces only; the Qt implementations are the
+// defaults, a test hands its scripted ones to QtPrintHost.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "print/PrintPages.h"
+
+namespace talvern {
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  /// An error or information message with an OK button.
+  virtual void ShowMessage(QWidget* parent, const std::string& text) = 0;
+  /// A question with Yes and No; true for Yes.
+  virtual bool Confirm(QWidget* parent, const std::string& question) = 0;
+  /// The about box.
+  virtual void About(QWidget* parent) = 0;
+};
+
+/// What the print dialog opens with.
+struct PrintDialogSetup {
+  /// The printers to choose from and the one preselected (empty: the default).
+  std::vector<std::string> printers;
+  std::string printer;
+  int copies = 1;
+  PrintDialogRequest range;
+};
+
+/// What the user chose.
+struct PrintDialogResult {
+  std::string printer;
+  int copies = 1;
+  PrintDialogChoice range;
+};
+
+class PrintDialogRunner {
+ public:
+  virtual ~PrintDialogRunner() = default;
+  /// Shows the dialog; nothing when it is cancelled.
+  virtual std::optional<PrintDialogResult> Run(QWidget* parent, const PrintDialogSetup& setup) = 0;
+};
+
+/// Qt's message boxes.
+class QtMessageBoxes final : public MessageBoxes {
+ public:
+  void ShowMessage(QWidget* parent, const std::string& text) override;
+  bool Confirm(QWidget* parent, const std::string& question) override;
+  void About(QWidget* parent) override;
+};
+
+/// Qt's print dialog, used only to choose the printer, the pages and the copies.
+class QtPrintDialogRunner final : public PrintDialogRunner {
+ public:
+  std::optional<PrintDialogResult> Run(QWidget* parent, const PrintDialogSetup& setup) override;
+};
+
+}  // namespace talvern

@@ -1,0 +1,48 @@
+// The windows of a talvern run: the QApplication (created only when a window may be
+// needed), the Qt print host and the services it uses. talvern's main() hands
+// MakeViewerWindowsFactory to the run; tests build GuiWindows with scripted services.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "viewer/gui/GuiServices.h"
+#include "viewer/gui/QtPrintHost.h"
+#include "viewer/preview/ViewerWindows.h"
+
+namespace talvern {
+
+/// Creates the process's QApplication if there is none, with only the program name as
+/// its arguments (no report parameter is ever taken as a Qt option). The caller has made
+/// sure that a display answers.
+void EnsureApplication(const std::string& programName);
+
+class GuiWindows final : public ViewerWindows {
+ public:
+  /// Windows printing through `printers`, with the given services (the Qt ones when null)
+  /// and the placement kept in `registry`.
+  GuiWindows(PrintHost& printers, std::unique_ptr<MessageBoxes> messages,
+             std::unique_ptr<PrintDialogRunner> printDialog, UserRegistry registry);
+
+  PrintHost& Host() override { return host_; }
+  void Attach(TMWPrintObject& printObject) override { host_.Attach(printObject); }
+  void PreparePreview(const PreviewSetup& setup, ViewerCommands commands) override;
+  void SetPreviewCaption(const std::string& caption) override { host_.SetCaption(caption); }
+  bool PrintDialogCancelled() const override { return host_.PrintDialogCancelled(); }
+
+  QtPrintHost& QtHost() { return host_; }
+  /// The run's operations the preview's dialogs call (open another report).
+  const ViewerCommands& Commands() const { return commands_; }
+
+ private:
+  std::unique_ptr<MessageBoxes> messages_;
+  std::unique_ptr<PrintDialogRunner> printDialog_;
+  QtPrintHost host_;
+  ViewerCommands commands_;
+};
+
+/// The factory talvern's main() gives the run: the Qt windows with Qt's dialogs and the
+/// user's registry.
+ViewerWindowsFactory MakeViewerWindowsFactory(std::string programName);
+
+}  // namespace talvern

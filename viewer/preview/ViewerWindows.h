@@ -1,0 +1,66 @@
+// What the viewer's run needs from its windows, without knowing the toolkit: a print host
+// with the preview, print dialog and progress form, the preview's start-up settings and
+// caption, and the operations the preview calls back (run the report again, open another).
+//
+// Contract:
+// - The run creates the windows (through a ViewerWindowsFactory) only after it has made
+//   sure that a display answers, then Attach()es its print object before StartJob.
+// - PreparePreview comes after StartJob and before the report is processed; the caption
+//   is set when the report has been processed.
+// - The commands stay valid for as long as the windows live.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "print/PrintHost.h"
+
+namespace talvern {
+
+class TMWPrintObject;
+class CupsPrintHost;
+
+/// The preview's start-up settings (talvern.dat and "/NOBUTTON").
+struct PreviewSetup {
+  /// Buttons hidden: those "/NOBUTTON" names and those not in this build.
+  std::set<std::string> hiddenButtons;
+  bool allowEmail = false;
+  bool allowWeb = false;
+  bool smallButtons = false;
+  bool handTool = false;
+  bool multiPage = false;
+};
+
+/// Operations of the run that the preview calls.
+struct ViewerCommands {
+  /// Runs the report again (after the paper was changed).
+  std::function<void()> RerunReport;
+  /// Opens another report file with its picture directory; `extractedFiles` are files
+  /// unpacked for it, removed when another report is opened or the run ends.
+  std::function<bool(const std::string& file, const std::string& pictureDir,
+                     std::vector<std::string> extractedFiles)>
+      OpenReport;
+};
+
+class ViewerWindows {
+ public:
+  virtual ~ViewerWindows() = default;
+  /// The print host that shows the windows and prints.
+  virtual PrintHost& Host() = 0;
+  /// The print object whose progress and pages the windows show.
+  virtual void Attach(TMWPrintObject& printObject) = 0;
+  /// Hands the preview its settings and the run's operations.
+  virtual void PreparePreview(const PreviewSetup& setup, ViewerCommands commands) = 0;
+  /// Caption of the preview window ("TALVERN - " and the report's title).
+  virtual void SetPreviewCaption(const std::string& caption) = 0;
+  /// The last print dialog was cancelled (nothing was printed, by the user's choice).
+  virtual bool PrintDialogCancelled() const = 0;
+};
+
+/// Makes the windows of a run; `printers` prints on CUPS and records printing failures.
+using ViewerWindowsFactory = std::function<std::unique_ptr<ViewerWindows>(CupsPrintHost& printers)>;
+
+}  // namespace talvern
