@@ -24,6 +24,17 @@ std::string SearchDirectoryParameter(const std::string& text) {
   return text + "/";
 }
 
+/// True for a switch that takes the next parameter as its value.
+bool TakesValue(const std::string& name) {
+  static constexpr std::string_view kWithValue[] = {
+      "/PRINTER", "/FROMPAGE", "/TOPAGE",    "/COPIES",   "/SEARCH",
+      "/ESCFILE", "/NOBUTTON", "/LOGEMAIL", "/SAVEPACKAGE"};
+  for (const std::string_view s : kWithValue) {
+    if (name == s) return true;
+  }
+  return name.starts_with(kExportPrefix);
+}
+
 }  // namespace
 
 ExportType ExportTypeOfSwitch(const std::string& upperSwitch) {
@@ -48,10 +59,16 @@ ViewerOptions ParseCommandLine(const std::vector<std::string>& parameters) {
   if (parameters.empty()) return options;
   options.reportFile = parameters.front();
 
+  // Absolute paths begin with "/" here: the report file and a switch's value are matched
+  // against whole switch names only, never by prefix, so that a queue under "/export-x" or
+  // "/prn:x" cannot turn a print into an export or choose a printer.
+  bool isValue = true;
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const std::string& written = parameters[i];
     const std::string name = SwitchName(written);
     const std::string next = i + 1 < parameters.size() ? parameters[i + 1] : std::string();
+    const bool prefixAllowed = !isValue;
+    isValue = TakesValue(name);
     if (name == "/PRINT") {
       options.preview = false;
     } else if (name == "/PRINTDIRECT") {
@@ -59,7 +76,7 @@ ViewerOptions ParseCommandLine(const std::vector<std::string>& parameters) {
       options.printDialog = false;
     } else if (name == "/PRINTER") {
       options.printerName = next;
-    } else if (name.starts_with(kPrinterPrefix)) {
+    } else if (prefixAllowed && name.starts_with(kPrinterPrefix)) {
       // The name keeps its case: it is taken from the parameter as written.
       options.printerName = written.substr(kPrinterPrefix.size());
     } else if (name == "/FROMPAGE") {
@@ -68,7 +85,7 @@ ViewerOptions ParseCommandLine(const std::vector<std::string>& parameters) {
       options.toPage = PageNumberParameter(next);
     } else if (name == "/COPIES") {
       options.copies = CopiesParameter(next);
-    } else if (name.starts_with(kExportPrefix)) {
+    } else if (prefixAllowed && name.starts_with(kExportPrefix)) {
       options.exportMode = true;
       options.exportType = ExportTypeOfSwitch(name);
       options.exportFile = next;

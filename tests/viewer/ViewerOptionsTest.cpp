@@ -81,6 +81,23 @@ const OptionCase kCases[] = {
      [](const ViewerOptions& o) {
        return o.reportFile == "/tmp/r.txt" && o.exportFile == "/tmp/PRINT" && o.preview;
      }},
+    {"a report under /export-x is printed, not exported",
+     {"/export-x/r.txt", "/NOPROGRESS", "/PRINTDIRECT", "/PRINTER", "P", "/SEARCH", "/export-x"},
+     [](const ViewerOptions& o) {
+       return !o.exportMode && !o.preview && o.searchDir == "/export-x/" && o.printerName == "P";
+     }},
+    {"a search directory under /export-pdf is no export", {"r.txt", "/SEARCH", "/export-pdf/q"},
+     [](const ViewerOptions& o) { return !o.exportMode && o.searchDir == "/export-pdf/q/"; }},
+    {"a report under /prn: chooses no printer", {"/prn:x/r.txt", "/PRINTDIRECT"},
+     [](const ViewerOptions& o) { return o.printerName.empty() && !o.preview; }},
+    {"a printer value beginning with /prn: is the name", {"r.txt", "/PRINTER", "/prn:x"},
+     [](const ViewerOptions& o) { return o.printerName == "/prn:x"; }},
+    {"an export file under /export-x is the file", {"r.txt", "/EXPORT-PDF", "/export-x/o.pdf"},
+     [](const ViewerOptions& o) {
+       return o.exportType == ExportType::PDF && o.exportFile == "/export-x/o.pdf";
+     }},
+    {"prefix switches still act in their own place", {"r.txt", "/NOPROGRESS", "/prn:Office"},
+     [](const ViewerOptions& o) { return o.printerName == "Office"; }},
     {"unrecognised parameters are ignored", {"r.txt", "/BOGUS", "word"},
      [](const ViewerOptions& o) { return o.preview && o.printerName.empty(); }},
 };
