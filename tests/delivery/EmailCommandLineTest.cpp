@@ -1,0 +1,206 @@
+// The real `talvern report.txt /EMAIL` against an SMTP server (aiosmtpd) on 127.0.0.1 with
+// a certificate made at test time; the stored message is read back with Python's email
+// package and its PDF attachment with pdftotext.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/delivery/DeliveryTestSupport.h"
+
+namespace talvern {
+namespace {
+
+using namespace testing_support;
+
+constexpr const char* kReportText = "Monthly stock list\r\nWidget 42\r\n";
+
+class EmailRun : public ViewerHome {
+ protected:
+  void SetUp() override {
+    ViewerHome::SetUp();
+    if (std::system("/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null") != 0) {
+      GTEST_SKIP() << "python3-aiosmtpd is not installed";
+    }
+    ASSERT_TRUE(MakeCertificate(Path("key.pem"), Path("cert.pem")));
+    server_ = std::make_unique<ServerProcess>(
+        std::vector<std::string>{SourcePath("tests/infra/smtp-server.py").string(),
+                                 "--maildir", Path("mail").string(), "--cert",
+                                 Path("cert.pem").string(), "--key", Path("key.pem").string(),
+                                 "--portfile", Path("ports").string(), "--listen", "plain:0",
+                                 "--listen", "plain-auth:0", "--listen", "starttls-auth:0",
+                                 "--listen", "tls-auth:0"},
+        Path("ports"), Path("smtp-server.out"));
+    ASSERT_TRUE(server_->Running()) << ReadFile(Path("smtp-server.out"));
+    fs::create_directories(Path("tmp"));
+  }
+  void TearDown() override {
+    server_.reset();
+    ViewerHome::TearDown();
+  }
+
+  /// The text added to the server's command log since the last call.
+  std::string NewCommands() {
+    const std::string all = ReadFile(Path("mail/commands.log"));
+    std::string fresh = all.substr(std::min(commandsSeen_, all.size()));
+    commandsSeen_ = all.size();
+    return fresh;
+  }
+
+  std::unique_ptr<ServerProcess> server_;
+  std::size_t commandsSeen_ = 0;
+};
+
+struct MailCase {
+  const char* name;
+  const char* listener;
+  /// Lines of section Email beside Host, Port, From and SaveLog; "{CA}" is the certificate.
+  std::string email;
+  /// Attributes of the report's EMAIL tag.
+  std::string tag;
+  /// The server stored a message, for these recipients.
+  bool delivered;
+  std::vector<std::string> recipients;
+  /// talvern reports success.
+  bool ok;
+  /// Text its standard error must hold (empty: none asked).
+  std::string stderrHas;
+  /// The user the server saw log in (empty: none).
+  std::string authUser;
+  /// The server must never have seen an AUTH command in this row.
+  bool noAuth;
+};
+
+TEST_F(EmailRun, SendsTheReportAsPdfOrFailsClearly) {
+  const std::string to = "TO=\"first@talvern.test;second@talvern.test\" SUBJECT=\"Stock\"";
+  const std::string login = "UseSSL=1\r\nSSLType=2\r\nAuth=2\r\nUsername=tester\r\n";
+  const MailCase cases[] = {
+      {"plain with three recipients", "plain", "",
+       to + " CC=\"  third@talvern.test  \" MESSAGE=\"Hello\"><EMAIL MESSAGE=\"Second line\"",
+       true,
+       {"first@talvern.test", "second@talvern.test", "third@talvern.test"}, true, "", "", true},
+      {"STARTTLS and LOGIN", "starttls-auth", login + "Password=secret\r\nCAFile={CA}\r\n", to,
+       true, {"first@talvern.test", "second@talvern.test"}, true, "", "tester", false},
+      {"implicit TLS and CRAM-MD5", "tls-auth",
+       "UseSSL=1\r\nSSLType=1\r\nAuth=3\r\nUsername=tester\r\nPassword=secret\r\nCAFile={CA}\r\n",
+       to, true, {"first@talvern.test", "second@talvern.test"}, true, "", "tester", false},
+      {"PLAIN", "plain-auth", "Auth=1\r\nUsername=tester\r\nPassword=secret\r\n", to, true,
+       {"first@talvern.test", "second@talvern.test"}, true, "", "tester", false},
+      {"automatic", "starttls-auth",
+       "UseSSL=1\r\nSSLType=2\r\nAuth=6\r\nUsername=tester\r\nPassword=secret\r\nCAFile={CA}\r\n",
+       to, true, {"first@talvern.test", "second@talvern.test"}, true, "", "tester", false},
+      {"report overrides AUTHUSER and AUTHPASS", "starttls-auth",
+       "UseSSL=1\r\nSSLType=2\r\nAuth=2\r\nUsername=nobody\r\nPassword=wrongpass\r\nCAFile={CA}\r\n",
+       to + " AUTHUSER=\" tester \" AUTHPASS=\"secret\"", true,
+       {"first@talvern.test", "second@talvern.test"}, true, "", "tester", false},
+      {"wrong password", "starttls-auth", login + "Password=wrongpass\r\nCAFile={CA}\r\n", to,
+       false, {}, false, "The Email not sent::5.7.8 Authentication credentials invalid", "",
+       false},
+      {"untrusted certificate", "starttls-auth", login + "Password=secret\r\n", to, false, {},
+       false, "The Email not sent::", "", true},
+      {"verification opted out", "starttls-auth",
+       login + "Password=secret\r\nVerifyCert=0\r\n", to, true,
+       {"first@talvern.test", "second@talvern.test"}, true, "certificate is not verified",
+       "tester", false},
+      {"STARTTLS missing", "plain-auth", login + "Password=secret\r\nCAFile={CA}\r\n", to,
+       false, {}, false, "The Email not sent::", "", true},
+      {"a refused recipient", "plain", "",
+       "TO=\"first@talvern.test;refused@talvern.test\" SUBJECT=\"Stock\"", true,
+       {"first@talvern.test"}, false, "The Email not sent::5.1.1 Mailbox refused", "", true},
+      {"read receipt and an 8-bit subject", "plain", "",
+       "TO=\"first@talvern.test\" SUBJECT=\"Stock \xe9t\xe9\" CONFIRM=S", true,
+       {"first@talvern.test"}, true, "", "", true},
+      {"CRAM-SHA1", "plain", "Auth=4\r\nUsername=tester\r\nPassword=secret\r\n", to, false, {},
+       false, "CRAM-SHA1 authentication is not available; choose another method", "", true},
+  };
+  for (const MailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string email = c.email;
+    if (const std::size_t ca = email.find("{CA}"); ca != std::string::npos) {
+      email.replace(ca, 4, Path("cert.pem").string());
+    }
+    WriteFile(Path("talvern.dat"),
+              "[General]\r\nTempDir=" + Path("tmp").string() + "/\r\n[Email]\r\nHost=127.0.0.1\r\n"
+              "Port=" + std::to_string(server_->Port(c.listener)) +
+                  "\r\nFrom=Reports <reports@talvern.test>\r\nSaveLog=1\r\n" + email);
+    const fs::path report = Report("r.txt", "<EMAIL " + c.tag + ">\r\n" + kReportText);
+    const std::size_t before = FilesWithExtension(Path("mail"), ".eml").size();
+
+    const RunResult run = Talvern({report.string(), "/EMAIL", "/DEL", "/LOGEMAIL", "mail.log"});
+
+    EXPECT_EQ(run.status, c.ok ? 0 : 1) << run.err;
+    EXPECT_EQ(fs::exists(report), !c.ok) << "the report is deleted only after a good send";
+    if (!c.stderrHas.empty()) EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(Path("tmp"))) << "the attachment is removed";
+    const std::string commands = NewCommands();
+    if (c.noAuth) EXPECT_EQ(commands.find(" AUTH "), std::string::npos) << commands;
+    if (std::string(c.name) == "CRAM-SHA1") EXPECT_EQ(commands, "") << "nothing is sent";
+
+    const std::vector<fs::path> messages = FilesWithExtension(Path("mail"), ".eml");
+    ASSERT_EQ(messages.size(), before + (c.delivered ? 1 : 0)) << run.err;
+    if (!c.delivered) continue;
+    const fs::path eml = messages.back();
+    fs::path json = eml;
+    json.replace_extension(".json");
+    const std::string envelope = ReadFile(json);
+    std::string rcpts = "\"rcpt_tos\": [";
+    for (std::size_t i = 0; i < c.recipients.size(); ++i) {
+      rcpts += (i ? ", \"" : "\"") + c.recipients[i] + "\"";
+    }
+    EXPECT_NE(envelope.find(rcpts + "]"), std::string::npos) << envelope;
+    EXPECT_NE(envelope.find("\"mail_from\": \"reports@talvern.test\""), std::string::npos);
+    if (!c.authUser.empty()) {
+      EXPECT_NE(envelope.find("\"auth_user\": \"" + c.authUser + "\""), std::string::npos)
+          << envelope;
+      if (std::string(c.listener) != "plain-auth") {
+        EXPECT_NE(envelope.find("\"tls\": true"), std::string::npos) << envelope;
+      }
+    }
+
+    const fs::path parts = Path("parts");
+    fs::remove_all(parts);
+    fs::create_directories(parts);
+    const std::string read = "/usr/bin/python3 " +
+                             Quote(SourcePath("tests/delivery/read-mail.py").string()) + " " +
+                             Quote(eml.string()) + " " + Quote(parts.string()) + " > " +
+                             Quote(Path("read.txt").string());
+    ASSERT_EQ(std::system(read.c_str()), 0);
+    const std::string headers = ReadFile(Path("read.txt"));
+    EXPECT_NE(headers.find("From: Reports <reports@talvern.test>\n"), std::string::npos);
+    const std::vector<fs::path> pdfs = FilesWithExtension(parts, ".PDF");
+    ASSERT_EQ(pdfs.size(), 1u) << headers;
+    EXPECT_NE(headers.find("attachment: " + pdfs[0].filename().string() + " application/pdf"),
+              std::string::npos);
+    const std::string text = PdfText(pdfs[0]);
+    EXPECT_NE(text.find("Monthly stock list"), std::string::npos) << text;
+    EXPECT_NE(text.find("Widget 42"), std::string::npos) << text;
+    if (std::string(c.name) == "plain with three recipients") {
+      EXPECT_NE(headers.find("Cc: third@talvern.test\n"), std::string::npos) << headers;
+      EXPECT_NE(headers.find("body: Hello|Second line"), std::string::npos) << headers;
+      EXPECT_NE(headers.find("Disposition-Notification-To: \n"), std::string::npos);
+    }
+    if (std::string(c.name) == "read receipt and an 8-bit subject") {
+      EXPECT_NE(headers.find("Subject: Stock \xc3\xa9t\xc3\xa9\n"), std::string::npos) << headers;
+      EXPECT_NE(headers.find("Disposition-Notification-To: Reports <reports@talvern.test>\n"),
+                std::string::npos)
+          << headers;
+    }
+  }
+
+  // The e-mail log (a bare /LOGEMAIL name lands in the program directory) holds the
+  // dialogue but no password, in clear or in base64.
+  const std::string log = ReadFile(Path("mail.log"));
+  EXPECT_NE(log.find("EHLO"), std::string::npos);
+  EXPECT_NE(log.find("AUTH LOGIN"), std::string::npos);
+  EXPECT_NE(log.find("Sending email, step: 2 Error=0"), std::string::npos);
+  EXPECT_NE(log.find("Email sended!"), std::string::npos);
+  for (const char* secret : {"secret", "c2VjcmV0", "AHRlc3RlcgBzZWNyZXQ", "wrongpass",
+                             "d3JvbmdwYXNz", "dGVzdGVy"}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  }
+  EXPECT_FALSE(fs::exists(Path("qevemail.log")));
+}
+
+}  // namespace
+}  // namespace talvern
