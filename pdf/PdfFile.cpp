@@ -49,6 +49,7 @@ void TRpPDFFile::CheckPrinting() const {
 }
 
 void TRpPDFFile::Abandon() {
+  pipeline_.reset();
   out_.reset();
   file_.reset();
   printing_ = false;
@@ -76,6 +77,12 @@ void TRpPDFFile::BeginDoc() {
   images_.shrink_to_fit();
   spill_.Clear();
   canvas_.ResetTables();
+  pagesWritten_ = 0;
+  pipeline_.reset();
+  if (const unsigned threads = DeflatePipeline::ConfiguredThreads(); Compressed && threads > 1) {
+    pipeline_ = std::make_unique<DeflatePipeline>(threads);
+    pipelineLimit_ = 4 * threads;
+  }
   OpenOutput();
   out_->Line("%PDF-1.4");
   WriteInformation();
@@ -105,11 +112,30 @@ void TRpPDFFile::WriteInformation() {
 
 void TRpPDFFile::FinishPage() {
   const std::string_view content = canvas_.content_.View();
-  const std::string_view stream = Compressed ? (deflater_.Compress(content, packed_), std::string_view(packed_))
-                                             : std::string_view(content);
+  if (pipeline_) {
+    pipeline_->Submit(std::string(content));
+    canvas_.content_.Clear();
+    WriteCompressedPages(false);
+    return;
+  }
+  WritePageContent(Compressed ? (deflater_.Compress(content, packed_), std::string_view(packed_))
+                              : content);
+  canvas_.content_.Clear();
+}
+
+void TRpPDFFile::WriteCompressedPages(bool all) {
+  // Nothing else is written between two pages' content objects, so writing them late
+  // gives them the numbers and offsets they would have had at once.
+  while (pipeline_->Pending() > 0 &&
+         (all || pipeline_->OldestReady() || pipeline_->Pending() > pipelineLimit_)) {
+    WritePageContent(pipeline_->TakeOldest());
+  }
+}
+
+void TRpPDFFile::WritePageContent(std::string_view stream) {
   {
     PdfObject object = out_->BeginObject();
-    pages_.back().content = object.Number();
+    pages_[pagesWritten_].content = object.Number();
     std::string& b = out_->Buffer();
     b += "<< /Length ";
     Reference(b, object.Number() + 1);
@@ -124,7 +150,7 @@ void TRpPDFFile::FinishPage() {
     AppendInteger(out_->Buffer(), static_cast<long long>(stream.size()));
     out_->Line("");
   }
-  canvas_.content_.Clear();
+  ++pagesWritten_;
 }
 
 void TRpPDFFile::NewPage(int width, int height) {
@@ -262,6 +288,10 @@ void TRpPDFFile::EndDoc() {
   CheckPrinting();
   try {
     FinishPage();
+    if (pipeline_) {
+      WriteCompressedPages(true);
+      pipeline_.reset();
+    }
     WriteTail();
     out_->Finish();
     if (file_) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pdf/Deflate.h"
+#include "pdf/DeflatePipeline.h"
 #include "pdf/ImageSpill.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfImages.h"
@@ -82,6 +83,11 @@ class TRpPDFFile {
   void Abandon();
   void WriteInformation();
   void FinishPage();
+  /// Writes the content objects of the pages the pipeline has compressed, oldest first:
+  /// all of them when `all`, else those ready and enough to keep the pipeline short.
+  void WriteCompressedPages(bool all);
+  /// Writes the content object of the next page not yet written, and its length.
+  void WritePageContent(std::string_view stream);
   void WriteTail();
   int CurrentPageHeight() const { return pages_.back().height; }
   int StoreImage(PdfImage image);
@@ -96,6 +102,11 @@ class TRpPDFFile {
   ImageSpill spill_;
   Deflater deflater_;
   std::string packed_;
+  // Compressed page contents are deflated here while the next pages are laid out, when
+  // the machine has more than one processor; null otherwise.
+  std::unique_ptr<DeflatePipeline> pipeline_;
+  std::size_t pipelineLimit_ = 0;  // pages the pipeline may hold before the writer waits
+  std::size_t pagesWritten_ = 0;   // pages whose content objects are in the output
   bool printing_ = false;
 };
 

@@ -1,0 +1,64 @@
+// Deflates a stream of buffers on worker threads while the caller goes on producing the
+// next ones, and hands the results back in the order they were submitted.
+//
+// Contract:
+// - Submit and TakeOldest are called from one thread (the one writing the PDF); the
+//   workers only compress. zlib's output depends on its input alone, so a stream comes
+//   out byte for byte as a single-threaded Deflater would make it.
+// - A zlib failure is rethrown by the TakeOldest that would have returned its stream.
+// - The destructor stops the workers; streams not taken are dropped.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace talvern {
+
+class DeflatePipeline {
+ public:
+  /// Starts `workers` threads (at least one).
+  explicit DeflatePipeline(unsigned workers);
+  ~DeflatePipeline();
+  DeflatePipeline(const DeflatePipeline&) = delete;
+  DeflatePipeline& operator=(const DeflatePipeline&) = delete;
+
+  /// Queues a buffer for compression.
+  void Submit(std::string content);
+  /// Number of buffers submitted and not yet taken.
+  std::size_t Pending() const;
+  /// Whether the oldest buffer not yet taken is compressed.
+  bool OldestReady() const;
+  /// Waits for the oldest buffer not yet taken and returns it compressed.
+  std::string TakeOldest();
+
+  /// The number of threads to compress on: TALVERN_DEFLATE_THREADS when set to a number
+  /// of at least 1, else the machine's processors. One means compressing in the writing
+  /// thread itself, without a pipeline.
+  static unsigned ConfiguredThreads();
+
+ private:
+  struct Job {
+    std::string input;
+    std::string output;
+    bool started = false;
+    bool done = false;
+    std::exception_ptr error;
+  };
+  void Work();
+
+  mutable std::mutex mutex_;
+  std::condition_variable work_;  // a job was queued, or the pipeline stops
+  std::condition_variable done_;  // a job was finished
+  std::deque<std::unique_ptr<Job>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace talvern
