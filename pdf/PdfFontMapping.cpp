@@ -1,4 +1,5 @@
-// Which PDF font a report font becomes in each font mode.
+// Which PDF font a report font becomes in each font mode: one table for talvernpdf, the
+// CGI program and the viewer's PDF export, so that a report is written alike by all.
 #include <algorithm>
 #include <cctype>
 
@@ -60,6 +61,10 @@ TRpPDFFont MapPdfFont(const PrintFont& font, PdfFontMode mode) {
     } else if (name == "SYMBOL") {
       pdf.Kind = PdfFontKind::Symbol;
     }
+  } else if (name == "COURIER") {
+    // The standard Courier, as the viewer's export writes it: its metrics are those the
+    // name is measured by, and it needs no font file.
+    pdf.Kind = PdfFontKind::Courier;
   } else if (name != "ARIAL" && name != "HELVETICA") {
     UseTrueTypeFace(pdf, font, mode);
   }

@@ -12,7 +12,8 @@
 //   run as for a full run) but nothing is drawn on them. Page numbers and watermark page
 //   lists refer to the report's own pages.
 // - Text is measured with the screen's font engine at 96 pixels per inch, never with the
-//   writer's metrics, so that line breaks match the viewer's.
+//   writer's metrics, in the report's own face (the PDF font may stand in for it), so that
+//   line and page breaks match the viewer's.
 // - Pages are handed to the writer as they complete; the object keeps no per-page data.
 //   A picture is stored once per placement through DrawGraphic; numbers returned by
 //   LastImageNumber stay valid for DrawStoredImage for the whole run.
@@ -312,6 +313,8 @@ class TPDFPrintObject final : public PrintObject {
   /// The screen font of the current PDF font, resolved once per font change.
   const SizedFont& MeasuringFont();
   int TextWidthTwips(std::string_view text);
+  /// Width of a text as the writer draws it (the PDF font's own widths), whole twips.
+  int WrittenWidthTwips(std::string_view text);
   int LineHeightTwips();
 
   // Drawing (PdfPrintObjectGraphics.cpp).
@@ -348,6 +351,10 @@ class TPDFPrintObject final : public PrintObject {
 
   const SizedFont* measuring_ = nullptr;  // owned by the font engine; null: resolve again
   TRpPDFFont measuredFont_;               // the font measuring_ was resolved for
+  // The report's face of the current font (empty before the first SetFont): text is
+  // measured in it, as the viewer measures it, whatever PDF font stands in for it.
+  std::string reportFace_;
+  std::string measuredFace_;  // the face measuring_ was resolved for
   bool sameAdvance_ = false;              // every code of measuring_ advances alike
   /// The last report font SetFont mapped, and what it became.
   struct FontMapping {
@@ -359,6 +366,7 @@ class TPDFPrintObject final : public PrintObject {
   std::array<double, kStackDepth + 1> yStack_{};  // 1-based
   int yDepth_ = 0;
   std::array<TRpPDFFont, kStackDepth + 1> fontStack_{};  // 1-based
+  std::array<std::string, kStackDepth + 1> faceStack_{};  // report faces of fontStack_
   int fontDepth_ = 0;
 
   Furniture header_;

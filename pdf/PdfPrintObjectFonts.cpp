@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "pdf/PdfFile.h"
 #include "pdf/PdfPrintObject.h"
@@ -12,11 +13,10 @@ const TRpPDFFont& TPDFPrintObject::CurrentPdfFont() const { return document_->Ca
 
 namespace {
 
-// True when two fonts are measured with the same screen face at the same size: colour,
-// underline and strike-out do not change a width.
-bool SameMeasuringFace(const TRpPDFFont& a, const TRpPDFFont& b) {
-  return a.Kind == b.Kind && a.TrueTypeName == b.TrueTypeName && a.Bold == b.Bold &&
-         a.Italic == b.Italic && a.Size == b.Size;
+// True when two fonts of one report face are measured alike: colour, underline and
+// strike-out do not change a width.
+bool SameMeasuringStyle(const TRpPDFFont& a, const TRpPDFFont& b) {
+  return a.Bold == b.Bold && a.Italic == b.Italic && a.Size == b.Size;
 }
 
 }  // namespace
@@ -24,7 +24,8 @@ bool SameMeasuringFace(const TRpPDFFont& a, const TRpPDFFont& b) {
 void TPDFPrintObject::ApplyPdfFont(const TRpPDFFont& font) {
   TRpPDFCanvas& canvas = Canvas();
   canvas.Font = font;
-  if (measuring_ && !SameMeasuringFace(font, measuredFont_)) measuring_ = nullptr;
+  if (measuring_ && (reportFace_ != measuredFace_ || !SameMeasuringStyle(font, measuredFont_)))
+    measuring_ = nullptr;
   // The writer refuses a face that is not TrueType here, when the font is selected.
   if (font.IsTrueType()) canvas.LoadTrueTypeFont();
 }
@@ -32,13 +33,16 @@ void TPDFPrintObject::ApplyPdfFont(const TRpPDFFont& font) {
 void TPDFPrintObject::SetFont(const PrintFont& font) {
   // Reports set the same font over and over (often once per cell); it is mapped once.
   if (!lastMapping_ || !(lastMapping_->from == font)) lastMapping_ = FontMapping{font, MapPdfFont(font, fontMode_)};
+  reportFace_ = font.name;
   ApplyPdfFont(lastMapping_->to);
 }
 
 PrintFont TPDFPrintObject::GetFont() {
   const TRpPDFFont& pdf = CurrentPdfFont();
   PrintFont font;
-  font.name = PdfFontName(pdf);
+  // The report's face, as the viewer's print object gives it back: a font restored from
+  // it is mapped and measured as it was set.
+  font.name = reportFace_.empty() ? PdfFontName(pdf) : reportFace_;
   font.size = pdf.Size;
   font.color = pdf.Color;
   font.style = {pdf.Bold, pdf.Italic, pdf.Underline, pdf.StrikeOut};
@@ -63,13 +67,18 @@ void TPDFPrintObject::SetFontStyle(const FontStyle& style) {
 void TPDFPrintObject::SetFontColor(Color color) { Canvas().Font.Color = color; }
 
 void TPDFPrintObject::PushFont() {
-  if (fontDepth_ < kStackDepth) fontStack_[static_cast<std::size_t>(fontDepth_ + 1)] = CurrentPdfFont();
+  if (fontDepth_ < kStackDepth) {
+    fontStack_[static_cast<std::size_t>(fontDepth_ + 1)] = CurrentPdfFont();
+    faceStack_[static_cast<std::size_t>(fontDepth_ + 1)] = reportFace_;
+  }
   ++fontDepth_;
 }
 
 void TPDFPrintObject::PopFont() {
   // Pushes beyond the tenth were not stored; while they are outstanding nothing is popped.
   if (fontDepth_ < 1 || fontDepth_ > kStackDepth) return;
+  reportFace_ = std::move(faceStack_[static_cast<std::size_t>(fontDepth_)]);
+  faceStack_[static_cast<std::size_t>(fontDepth_)].clear();
   ApplyPdfFont(fontStack_[static_cast<std::size_t>(fontDepth_)]);
   fontStack_[static_cast<std::size_t>(fontDepth_)] = TRpPDFFont{};
   --fontDepth_;
@@ -80,9 +89,14 @@ const SizedFont& TPDFPrintObject::MeasuringFont() {
   // new font measures differently.
   if (!measuring_) {
     const TRpPDFFont& pdf = CurrentPdfFont();
-    const FontFace& face = FontEngine::Shared().Resolve({PdfFontName(pdf), pdf.Bold, pdf.Italic});
-    measuring_ = &face.AtSize(static_cast<double>(pdf.Size) * kScreenPixelsPerInch / 72.0);
+    const std::string& faceName = reportFace_.empty() ? PdfFontName(pdf) : reportFace_;
+    const FontFace& face = FontEngine::Shared().Resolve({faceName, pdf.Bold, pdf.Italic});
+    // A whole number of pixels to the em, as the screen's fonts (and the viewer's canvas)
+    // are made from a size in points: 10 points measure at 13 pixels, not 13 1/3.
+    const double em = static_cast<double>(pdf.Size) * kScreenPixelsPerInch / 72.0;
+    measuring_ = &face.AtSize(pdf.Size > 0 ? std::round(em) : em);
     measuredFont_ = pdf;
+    measuredFace_ = reportFace_;
     sameAdvance_ = std::all_of(std::begin(measuring_->advance), std::end(measuring_->advance),
                                [this](int advance) { return advance == measuring_->advance[0]; });
   }
@@ -94,6 +108,11 @@ int TPDFPrintObject::TextWidthTwips(std::string_view text) {
   // In a fixed-pitch face the sum of the advances is a product.
   const double pixels = sameAdvance_ ? static_cast<double>(text.size()) * font.advance[0] : font.Width(text);
   return static_cast<int>(TwipsInRange(pixels * kTwipsPerPixel));
+}
+
+int TPDFPrintObject::WrittenWidthTwips(std::string_view text) {
+  // Rounded as the viewer's PDF export rounds the width it aligns by.
+  return static_cast<int>(TwipsInRange(std::round(Canvas().TextWidthPoints(text) * 20.0)));
 }
 
 int TPDFPrintObject::LineHeightTwips() {

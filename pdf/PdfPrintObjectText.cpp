@@ -93,13 +93,14 @@ void TPDFPrintObject::WriteCentered(std::string_view text, double y) {
 void TPDFPrintObject::WriteRight(std::string_view text, double y) {
   if (y == kNextLine) NewLine();
   const YPos pos = y < 0 ? YPos{YPos::Absolute, y_} : YFromUnits(y);
-  PlaceText(text, marginRight_ - TextWidthTwips(text), pos);
+  // Aligned by the widths the text is drawn with, as the viewer's export aligns it.
+  PlaceText(text, marginRight_ - WrittenWidthTwips(text), pos);
 }
 
 void TPDFPrintObject::WriteAligned(std::string_view text, int align, double x, double width) {
   const double left = ToInches(x) * kTwipsPerInch;
   const double box = ToInches(width) * kTwipsPerInch;
-  const double textWidth = TextWidthTwips(text);
+  const double textWidth = WrittenWidthTwips(text);
   double place = left;
   if (align == 1) place = left + box / 2 - textWidth / 2;
   if (align == 2) place = left + box - textWidth;
@@ -140,14 +141,20 @@ void TPDFPrintObject::WriteColumn(int index, std::string_view text, double y) {
 }
 
 void TPDFPrintObject::WriteColumnCentered(int index, std::string_view text, double y) {
+  // Centred on the screen's pixel grid, as the viewer's print object centres a cell, so
+  // that both programs put it at the same place.
   const double start = ColumnStart(index);
-  const int width = TruncTwips(ColumnEnd(index) - start);
-  PlaceText(text, TruncTwips(start) + width / 2 - TextWidthTwips(text) / 2, YFromUnits(y));
+  const long long startPixels = TruncTwips(start) / kTwipsPerPixel;
+  const long long widthPixels = TruncTwips(ColumnEnd(index) - start) / kTwipsPerPixel;
+  const long long textPixels = TextWidthTwips(text) / kTwipsPerPixel;
+  const double x = static_cast<double>(widthPixels / 2 + startPixels - textPixels / 2) * kTwipsPerPixel;
+  PlaceText(text, static_cast<int>(TwipsInRange(x)), YFromUnits(y));
   lineExtent_ = 0;
 }
 
 void TPDFPrintObject::WriteColumnRight(int index, std::string_view text, double y) {
-  PlaceText(text, TruncTwips(ColumnEnd(index)) - TextWidthTwips(text), YFromUnits(y));
+  // Aligned by the widths the text is drawn with, as the viewer's export aligns it.
+  PlaceText(text, TruncTwips(ColumnEnd(index)) - WrittenWidthTwips(text), YFromUnits(y));
   lineExtent_ = 0;
 }
 

@@ -239,17 +239,16 @@ TEST(PdfPrintObjectColumns, MessagesGoToStandardErrorByDefault) {
 TEST(PdfPrintObjectColumns, RightAlignedColumnTextEndsAtTheColumnEnd) {
   TempDir dir;
   const std::string file = dir.File("colright.pdf");
-  double width = 0;
   {
     Job job(file);
     job.pdf.SetColumn(1, 1, 2);
-    width = job.pdf.TextWidth("Total");
     job.pdf.WriteColumnRight(1, "Total", 2);
     job.pdf.EndJob();
   }
+  // Aligned by the widths the text is drawn with: it ends on the column's end.
   const auto words = PageWords(file, 1);
   ASSERT_EQ(words.size(), 1u);
-  EXPECT_NEAR(words[0].xMin, (3 - width) * 72, 0.05);
+  EXPECT_NEAR(words[0].xMax, 3 * 72, 0.05);
 }
 
 // A column a report places absurdly far away (or at no number at all) keeps its text off
@@ -390,8 +389,9 @@ TEST(PdfPrintObjectFonts, TextWidthIsTheSumOfTheScreenAdvances) {
     font.style.underline = c.underline;
     job.pdf.SetFont(font);
     job.pdf.SetFontColor(0x00FF00);
-    const FontFace& face = FontEngine::Shared().Resolve({PdfFontName(job.pdf.CurrentPdfFont()), c.bold, false});
-    const SizedFont& screen = face.AtSize(c.size * 96 / 72.0);
+    // The report's own face, at the whole-pixel em size the screen's fonts get.
+    const FontFace& face = FontEngine::Shared().Resolve({c.face, c.bold, false});
+    const SizedFont& screen = face.AtSize(std::round(c.size * 96 / 72.0));
     for (const std::string_view piece : {std::string_view(text), std::string_view(text).substr(0, 5), std::string_view()}) {
       const int twips = screen.Width(piece) * 1440 / 96;
       EXPECT_EQ(job.pdf.TextWidth(piece), twips / 1440.0) << c.face << ' ' << c.size << " \"" << piece << '"';
@@ -408,7 +408,8 @@ TEST(PdfPrintObjectFonts, PopFontRestoresTheKindThatWasPushed) {
   job.pdf.SetFont(Font("Courier", 8));
   job.pdf.PopFont();
   EXPECT_EQ(job.pdf.CurrentPdfFont().Kind, PdfFontKind::TimesRoman);
-  EXPECT_EQ(job.pdf.GetFont().name, "Times Roman");
+  // The report's face comes back, as the viewer's print object gives it.
+  EXPECT_EQ(job.pdf.GetFont().name, "Times New Roman");
   EXPECT_EQ(job.pdf.GetFont().size, 14);
   job.pdf.EndJob();
 }
@@ -420,7 +421,7 @@ TEST(PdfPrintObjectFonts, ElevenPushesLeaveTheFontUnchanged) {
   for (int i = 0; i < 11; ++i) job.pdf.PushFont();
   job.pdf.SetFont(Font("Arial", 20));
   for (int i = 0; i < 30; ++i) job.pdf.PopFont();
-  EXPECT_EQ(job.pdf.GetFont().name, "Helvetica");
+  EXPECT_EQ(job.pdf.GetFont().name, "Arial");
   EXPECT_EQ(job.pdf.GetFont().size, 20);
   job.pdf.EndJob();
 }

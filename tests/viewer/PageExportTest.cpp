@@ -141,7 +141,8 @@ struct FontCase {
 
 TEST(MapExportFont, Table) {
   const FontCase cases[] = {
-      {"Arial", 10, PdfFontMode::Internals, PdfFontKind::TimesRoman, 9, ""},
+      {"Arial", 10, PdfFontMode::Internals, PdfFontKind::Helvetica, 10, ""},
+      {"Helvetica", 10, PdfFontMode::Linked, PdfFontKind::Helvetica, 10, ""},
       {"Times New Roman", 10, PdfFontMode::Internals, PdfFontKind::TimesRoman, 10, ""},
       {"Courier New", 10, PdfFontMode::Internals, PdfFontKind::Helvetica, 10, ""},
       {"courier", 8, PdfFontMode::Internals, PdfFontKind::Courier, 8, ""},

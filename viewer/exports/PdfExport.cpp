@@ -24,13 +24,6 @@ namespace {
 /// JPEG quality of a page written as a picture.
 constexpr int kPicturePageQuality = 50;
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return out;
-}
-
 /// The page-number format in force at the end of the report: the last one recorded.
 std::string FinalPageNumberFormat(const TMWPages& pages) {
   std::string format;
@@ -47,23 +40,9 @@ std::string FinalPageNumberFormat(const TMWPages& pages) {
 }  // namespace
 
 TRpPDFFont MapExportFont(const PrintFont& font, PdfFontMode mode) {
-  TRpPDFFont pdf = PdfFontStyledAs(font);
-  const std::string name = Upper(font.name);
-  if (mode == PdfFontMode::Internals) {
-    if (name == "TIMES NEW ROMAN" || name == "ARIAL") {
-      pdf.Kind = PdfFontKind::TimesRoman;
-    } else if (name == "SYMBOL") {
-      pdf.Kind = PdfFontKind::Symbol;
-    } else if (name == "COURIER") {
-      pdf.Kind = PdfFontKind::Courier;
-    }
-    if (name == "ARIAL") pdf.Size = font.size - 1;
-  } else if (name == "COURIER") {
-    pdf.Kind = PdfFontKind::Courier;
-  } else if (name != "ARIAL") {
-    UseTrueTypeFace(pdf, font, mode);
-  }
-  return pdf;
+  // The PDF programs' own table: Arial written as Times Roman a point smaller stood
+  // apart from the positions it was measured for, and from talvernpdf's page.
+  return MapPdfFont(font, mode);
 }
 
 ExportWatermarkPlace PlaceExportWatermark(int direction, PaperSizes paper, double PW, double PH,

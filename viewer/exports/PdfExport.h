@@ -32,11 +32,8 @@ class TMWPageList;
 class TRpPDFFile;
 class PdfPageWriter;
 
-/// The PDF font an exported text is written in (the export's own mapping): with Internals
-/// "TIMES NEW ROMAN" and "ARIAL" become Times Roman (Arial one point smaller), "SYMBOL"
-/// Symbol, "COURIER" Courier, other faces Helvetica; in the other modes "ARIAL" becomes
-/// Helvetica, "COURIER" Courier and other faces TrueType, linked for Linked and embedded
-/// for Embedded and Images.
+/// The PDF font an exported text is written in: the mapping of the PDF programs
+/// (MapPdfFont), so that the export and talvernpdf write a report in the same fonts.
 TRpPDFFont MapExportFont(const PrintFont& font, PdfFontMode mode);
 
 /// Where the export writes a watermark: top-left corner in inches and angle in degrees.
