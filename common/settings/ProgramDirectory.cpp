@@ -1,5 +1,7 @@
 #include "common/settings/ProgramDirectory.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -15,10 +17,7 @@ std::string WithoutTrailingSlash(std::string dir) {
 
 }  // namespace
 
-std::string ProgramDirectory() {
-  if (const char* home = std::getenv("TALVERN_HOME"); home != nullptr && *home != '\0') {
-    return WithoutTrailingSlash(home);
-  }
+std::string ExecutableDirectory() {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
@@ -26,6 +25,66 @@ std::string ProgramDirectory() {
                              error.message() + " (set TALVERN_HOME)");
   }
   return WithoutTrailingSlash(exe.parent_path().string());
+}
+
+ProgramLocations LocatePrograms(const char* talvernHome, const std::string& executableDir,
+                                const char* xdgConfigHome, const char* home) {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (set(talvernHome)) return {WithoutTrailingSlash(talvernHome), ""};
+  const std::filesystem::path exe(executableDir);
+  std::error_code error;
+  if (exe.filename() == "bin") {
+    const std::filesystem::path shipped = exe.parent_path() / "share" / "talvern";
+    if (std::filesystem::is_directory(shipped, error)) {
+      std::string config;
+      if (set(xdgConfigHome)) {
+        config = WithoutTrailingSlash(xdgConfigHome);
+      } else if (set(home)) {
+        config = JoinPath(WithoutTrailingSlash(home), ".config");
+      }
+      if (!config.empty()) return {JoinPath(config, "talvern"), shipped.string()};
+      // Without a home there is nowhere to keep settings: the shipped files are read.
+      return {shipped.string(), shipped.string()};
+    }
+  }
+  return {WithoutTrailingSlash(executableDir), ""};
+}
+
+bool CopyMissingDefaults(const std::string& shipped, const std::string& settings) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(settings, error);
+  if (!fs::is_directory(settings, error)) return false;
+  fs::permissions(settings, fs::perms::owner_all, fs::perm_options::replace, error);
+  for (auto it = fs::recursive_directory_iterator(shipped, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const fs::path target = fs::path(settings) / fs::relative(it->path(), shipped, error);
+    if (error || fs::exists(fs::symlink_status(target, error))) continue;
+    if (it->is_directory(error)) {
+      fs::create_directory(target, error);
+    } else if (it->is_regular_file(error)) {
+      // Copied under a temporary name and renamed, so that two programs starting at once
+      // never see half a file.
+      const fs::path part = target.string() + ".part" + std::to_string(::getpid());
+      if (fs::copy_file(it->path(), part, fs::copy_options::overwrite_existing, error)) {
+        fs::rename(part, target, error);
+      }
+      if (error) fs::remove(part, error);
+    }
+    error.clear();
+  }
+  return true;
+}
+
+std::string ProgramDirectory() {
+  const ProgramLocations where = LocatePrograms(std::getenv("TALVERN_HOME"), ExecutableDirectory(),
+                                                std::getenv("XDG_CONFIG_HOME"),
+                                                std::getenv("HOME"));
+  if (!where.shipped.empty() && where.settings != where.shipped &&
+      !CopyMissingDefaults(where.shipped, where.settings)) {
+    return where.shipped;  // a home that cannot be written: the shipped files still read
+  }
+  return where.settings;
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {

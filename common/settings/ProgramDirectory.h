@@ -2,9 +2,16 @@
 // file names from the directories and names that settings and reports hold.
 //
 // Contract:
-// - ProgramDirectory is "$TALVERN_HOME" when that is set and not empty, otherwise the
-//   directory of the running executable; never with a trailing "/" (except the root "/").
-// - The helpers work on plain byte strings; they never touch the file system.
+// - ProgramDirectory is "$TALVERN_HOME" when that is set and not empty. Otherwise, for an
+//   installed suite (its executable in "<prefix>/bin" beside "<prefix>/share/talvern"),
+//   it is the user's "$XDG_CONFIG_HOME/talvern" (default "~/.config/talvern"), into which
+//   the shipped files that are missing there (escape definitions, languages, skins) are
+//   copied from "<prefix>/share/talvern" first; and for a suite kept in one directory (a
+//   build tree, or an unpacked copy) it is the directory of the running executable.
+//   Never with a trailing "/" (except the root "/").
+// - ExecutableDirectory is where the programs themselves are: the spoolers start the
+//   viewer from there.
+// - The path helpers work on plain byte strings; they never touch the file system.
 #pragma once
 
 #include <string>
@@ -15,6 +22,24 @@ namespace talvern {
 /// The directory holding the suite's settings, logs, languages, skins and definitions;
 /// throws std::runtime_error when the executable's path cannot be found.
 std::string ProgramDirectory();
+
+/// The directory of the running executable; throws std::runtime_error when unknown.
+std::string ExecutableDirectory();
+
+/// Where the suite keeps its files, from the environment and the executable's directory.
+struct ProgramLocations {
+  std::string settings;  ///< what ProgramDirectory returns
+  std::string shipped;   ///< "<prefix>/share/talvern" of an installed suite, else ""
+};
+/// The locations for the given environment values (null or empty: unset). Touches the
+/// file system only to see whether the shipped directory exists.
+ProgramLocations LocatePrograms(const char* talvernHome, const std::string& executableDir,
+                                const char* xdgConfigHome, const char* home);
+
+/// Copies every file and folder of `shipped` that `settings` lacks into it, creating it
+/// (mode 0700: settings files may hold passwords); existing files are left alone. False
+/// when the directory cannot be created.
+bool CopyMissingDefaults(const std::string& shipped, const std::string& settings);
 
 /// dir + "/" + name; no second "/" when dir already ends with one; name alone for empty dir.
 std::string JoinPath(std::string_view dir, std::string_view name);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "tests/common/settings/TestSupport.h"
@@ -58,6 +60,62 @@ TEST(ProgramDirectory, BareFileNameCases) {
       {"", ""},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(BareFileName(path), expected) << path;
+}
+
+TEST(ProgramDirectory, AnInstalledSuiteKeepsSettingsInTheUsersConfigDirectory) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("talvern-locate-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "usr/bin");
+  fs::create_directories(root / "usr/share/talvern");
+  fs::create_directories(root / "opt/talvern");
+  const std::string bin = (root / "usr/bin").string();
+  const std::string shipped = (root / "usr/share/talvern").string();
+  struct Case {
+    const char* name;
+    const char* talvernHome;
+    std::string exeDir;
+    const char* xdg;
+    const char* home;
+    std::string settings;
+    std::string shipped;
+  } cases[] = {
+      {"TALVERN_HOME wins", "/srv/t", bin, "/x", "/home/u", "/srv/t", ""},
+      {"XDG_CONFIG_HOME", nullptr, bin, "/x/", "/home/u", "/x/talvern", shipped},
+      {"HOME/.config", nullptr, bin, "", "/home/u", "/home/u/.config/talvern", shipped},
+      {"no home: the shipped files", nullptr, bin, nullptr, nullptr, shipped, shipped},
+      {"one directory", nullptr, (root / "opt/talvern").string(), "/x", "/home/u",
+       (root / "opt/talvern").string(), ""},
+      {"a bin without share/talvern", nullptr, "/usr/local/bin", "/x", "/home/u", "/usr/local/bin", ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramLocations where = LocatePrograms(c.talvernHome, c.exeDir, c.xdg, c.home);
+    EXPECT_EQ(where.settings, c.settings) << c.name;
+    EXPECT_EQ(where.shipped, c.shipped) << c.name;
+  }
+  fs::remove_all(root);
+}
+
+TEST(ProgramDirectory, ShippedDefaultsAreCopiedOnceAndNeverOverwritten) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("talvern-defaults-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "shipped/spooldrv");
+  fs::create_directories(root / "shipped/Skins");
+  test::WriteBytes(root / "shipped/spooldrv/laser.esc", "shipped");
+  test::WriteBytes(root / "shipped/english.lng", "shipped");
+  const fs::path settings = root / "config/talvern";
+  ASSERT_TRUE(CopyMissingDefaults((root / "shipped").string(), settings.string()));
+  EXPECT_EQ(test::ReadBytes(settings / "spooldrv/laser.esc"), "shipped");
+  EXPECT_TRUE(fs::is_directory(settings / "Skins"));
+  EXPECT_EQ(fs::status(settings).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  test::WriteBytes(settings / "spooldrv/laser.esc", "edited by the user");
+  fs::remove(settings / "english.lng");
+  ASSERT_TRUE(CopyMissingDefaults((root / "shipped").string(), settings.string()));
+  EXPECT_EQ(test::ReadBytes(settings / "spooldrv/laser.esc"), "edited by the user");
+  EXPECT_EQ(test::ReadBytes(settings / "english.lng"), "shipped");
+  fs::remove_all(root);
 }
 
 }  // namespace
