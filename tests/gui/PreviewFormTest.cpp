@@ -1,0 +1,347 @@
+// The preview window driven by its component names under the offscreen platform: zoom,
+// page box, navigation, keys, multipage slots, placement, page pixels, failing pages.
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/gui/GuiTestSupport.h"
+#include "viewer/exports/ImageExport.h"
+#include "viewer/gui/ComponentWidgets.h"
+#include "viewer/gui/PageScrollBox.h"
+#include "viewer/gui/PageSlot.h"
+#include "viewer/gui/PreviewForm.h"
+#include "viewer/preview/WindowPlacement.h"
+
+namespace talvern {
+namespace {
+
+using namespace gui_testing;
+
+class PreviewWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureOffscreenApplication(); }
+
+  /// Records `markup` and opens the preview on it.
+  TPreviewForm& Open(const std::string& markup, Percentages start = P6_Full,
+                     const PreviewSetup& setup = {}) {
+    report_ = std::make_unique<RecordedReport>(dir_ / "report.txt", markup);
+    form_ = std::make_unique<TPreviewForm>(report_->PrintObject(), messages_,
+                                           UserRegistry(dir_ / "registry.ini"));
+    form_->ApplySetup(setup);
+    form_->Open(start);
+    return *form_;
+  }
+  TMWPrintObject& PrintObject() { return report_->PrintObject(); }
+  QLineEdit* PageBox() { return Component<QLineEdit>(form_.get(), "txtNumPage"); }
+  void Click(const char* button) { QTest::mouseClick(Component<QToolButton>(form_.get(), button), Qt::LeftButton); }
+  /// Types a number into the page box over what it holds, then Enter.
+  void TypePage(const char* digits) {
+    QLineEdit* box = PageBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, digits);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  QImage SlotPicture(int slot) { return form_->Slot(slot)->PaintBox()->Picture(); }
+
+  TempDir dir_;
+  ScriptedMessages messages_;
+  std::unique_ptr<RecordedReport> report_;
+  std::unique_ptr<TPreviewForm> form_;
+};
+
+TEST_F(PreviewWindow, SixtyPercentRendersAtFiftyTwoPercent) {
+  TPreviewForm& form = Open(PagesReport(3));
+  EXPECT_EQ(SlotPicture(1).width(), 816);
+  Component<QComboBox>(&form, "cmbZoom")->setCurrentIndex(0);  // "60 %"
+  EXPECT_EQ(Component<QComboBox>(&form, "cmbZoom")->currentText(), "60 %");
+  EXPECT_EQ(SlotPicture(1).width(), 424);  // 816 x 0.52
+  EXPECT_EQ(SlotPicture(1).height(), 549);
+  EXPECT_EQ(form.Slot(1)->width(), 424);
+  EXPECT_EQ(form.PageWidth(), 424);
+}
+
+TEST_F(PreviewWindow, APageNumberPastTheEndShowsTheLastPage) {
+  TPreviewForm& form = Open(PagesReport(12));
+  TypePage("999");
+  EXPECT_EQ(form.CurrentPage(), 12);
+  EXPECT_EQ(PageBox()->text(), "12");
+  EXPECT_EQ(form.Slot(1)->Page(), 12);
+  // Letters are not taken at all.
+  PageBox()->selectAll();
+  QTest::keyClicks(PageBox(), "4x");
+  EXPECT_EQ(PageBox()->text(), "4");
+}
+
+TEST_F(PreviewWindow, NextOnTheLastPageAndPreviousOnTheFirstDoNothing) {
+  TPreviewForm& form = Open(PagesReport(3));
+  Click("btnPreviousPage");
+  EXPECT_EQ(form.CurrentPage(), 1);
+  Click("btnLastPage");
+  EXPECT_EQ(form.CurrentPage(), 3);
+  const int replays = form.ReplayCount();
+  Click("btnNextPage");
+  EXPECT_EQ(form.CurrentPage(), 3);
+  EXPECT_EQ(PageBox()->text(), "3");
+  EXPECT_EQ(form.ReplayCount(), replays);  // not even drawn again
+  Click("btnPreviousPage");
+  EXPECT_EQ(form.CurrentPage(), 2);
+  Click("btnFirstPage");
+  EXPECT_EQ(form.CurrentPage(), 1);
+  // The last-page button names the number of pages.
+  EXPECT_EQ(Component<QToolButton>(&form, "btnLastPage")->toolTip(), "Last page (3)");
+}
+
+TEST_F(PreviewWindow, MultipageWithTwoPagesHidesTheThirdSlot) {
+  TPreviewForm& form = Open(PagesReport(2));
+  Click("btnMultiPage");
+  ASSERT_TRUE(form.Multipage());
+  ASSERT_NE(form.Slot(3), nullptr);
+  EXPECT_TRUE(form.Slot(1)->isVisible());
+  EXPECT_TRUE(form.Slot(2)->isVisible());
+  EXPECT_FALSE(form.Slot(3)->isVisible());
+  EXPECT_EQ(form.Slot(2)->Page(), 2);
+  Click("btnMultiPage");
+  EXPECT_FALSE(form.Multipage());
+  EXPECT_EQ(form.Slot(2), nullptr);
+}
+
+TEST_F(PreviewWindow, ChoosingThePaperOfTheReportDoesNothing) {
+  TPreviewForm& form = Open(PagesReport(2, "A4"));
+  int reruns = 0;
+  PrintObject().OnPreview_Change_PageSize = [&reruns] { ++reruns; };
+  QComboBox* paper = Component<QComboBox>(&form, "cmbPageSize");
+  EXPECT_EQ(paper->currentText(), "A4");
+  emit paper->activated(2);  // "A4" again
+  EXPECT_EQ(reruns, 0);
+  EXPECT_EQ(PrintObject().PreviewPaperChoice(), -1);
+  emit paper->activated(0);  // "Letter": the report runs again on Letter
+  EXPECT_EQ(reruns, 1);
+  EXPECT_EQ(PrintObject().PreviewPaperChoice(), 1);
+  EXPECT_EQ(Component<QComboBox>(&form, "cmbZoom")->currentText(), "100 %");
+}
+
+TEST_F(PreviewWindow, KeypadPlusAtThreeHundredPercentKeepsIt) {
+  TPreviewForm& form = Open(PagesReport(1), P7_300);
+  EXPECT_EQ(Component<QComboBox>(&form, "cmbZoom")->currentText(), "300 %");
+  QTest::keyClick(&form, Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(form.ZoomEntry(), 8);
+  QTest::keyClick(&form, Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(Component<QComboBox>(&form, "cmbZoom")->currentText(), "200 %");
+  Click("btnZoomIn");
+  Click("btnZoomIn");
+  EXPECT_EQ(form.ZoomEntry(), 8);
+}
+
+TEST_F(PreviewWindow, WithoutRegistryValuesTheWindowOpensMaximised) {
+  TPreviewForm& form = Open(PagesReport(1));
+  EXPECT_TRUE(form.windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST_F(PreviewWindow, ThePlacementGoesThroughTheRegistryFile) {
+  TPreviewForm& form = Open(PagesReport(1));
+  form.showNormal();
+  form.setGeometry(40, 60, 700, 500);
+  QTest::keyClick(&form, Qt::Key_Escape);  // closes and writes the placement
+  EXPECT_FALSE(form.isVisible());
+  const WindowPlacement stored = ReadWindowPlacement(UserRegistry(dir_ / "registry.ini"));
+  EXPECT_FALSE(stored.maximised);
+  EXPECT_EQ(stored.width, 700);
+  EXPECT_EQ(stored.height, 500);
+  EXPECT_EQ(stored.left, 40);
+  // A new window opens where the last one was.
+  TPreviewForm again(PrintObject(), messages_, UserRegistry(dir_ / "registry.ini"));
+  again.Open(P6_Full);
+  EXPECT_FALSE(again.windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_EQ(again.geometry().width(), 700);
+  EXPECT_EQ(again.geometry().height(), 500);
+}
+
+struct KeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  int page;      // current page afterwards (from page 5 of 12)
+  int position;  // scroll position afterwards (from 20)
+};
+
+TEST_F(PreviewWindow, KeysOfTheWholeWindow) {
+  const KeyCase cases[] = {
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier, 6, 20},
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier, 4, 20},
+      {"Home", Qt::Key_Home, Qt::NoModifier, 1, 20},
+      {"End", Qt::Key_End, Qt::NoModifier, 12, 20},
+      {"Down", Qt::Key_Down, Qt::NoModifier, 5, 30},
+      {"Up", Qt::Key_Up, Qt::NoModifier, 5, 10},
+      {"plain plus", Qt::Key_Plus, Qt::NoModifier, 5, 20},
+  };
+  TPreviewForm& form = Open(PagesReport(12));
+  form.showNormal();
+  form.resize(900, 600);
+  for (const KeyCase& c : cases) {
+    TypePage("5");
+    form.ScrollBox()->SetPosition(20);
+    // Sent to the page box too: the window handles its keys wherever the focus is.
+    QTest::keyClick(PageBox(), c.key, c.modifiers);
+    EXPECT_EQ(form.CurrentPage(), c.page) << c.name;
+    EXPECT_EQ(form.ScrollBox()->Position(), c.position) << c.name;
+  }
+  // Up at the top and down at the bottom stay there.
+  form.ScrollBox()->SetPosition(5);
+  QTest::keyClick(&form, Qt::Key_Up);
+  EXPECT_EQ(form.ScrollBox()->Position(), 0);
+  form.ScrollBox()->SetPosition(form.ScrollBox()->MaxPosition() - 3);
+  QTest::keyClick(&form, Qt::Key_Down);
+  EXPECT_EQ(form.ScrollBox()->Position(), form.ScrollBox()->MaxPosition());
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(PreviewWindow, CtrlWheelZoomsAndTheWheelScrolls) {
+  TPreviewForm& form = Open(PagesReport(2));
+  form.showNormal();
+  form.resize(900, 600);
+  QWidget* viewport = form.ScrollBox()->viewport();
+  const QPointF at(50, 50);
+  QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &down);
+  EXPECT_EQ(form.ScrollBox()->Position(), 10);
+  QWheelEvent zoom(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &zoom);
+  EXPECT_EQ(Component<QComboBox>(&form, "cmbZoom")->currentText(), "125 %");
+}
+
+TEST_F(PreviewWindow, MultipageSlotsRotateWhileScrolling) {
+  TPreviewForm& form = Open(PagesReport(12));
+  form.showNormal();
+  form.resize(900, 700);
+  Click("btnMultiPage");
+  const int pitch = form.PageSize().height + 5;
+  const int replays = form.ReplayCount();
+  // Scrolled past pages 1 and 2: slots 1 and 2 went below slot 3 with pages 4 and 5.
+  form.ScrollBox()->SetPosition(2 * pitch + 20);
+  EXPECT_EQ(form.CurrentPage(), 3);
+  EXPECT_EQ(form.Scroll().Order(), (std::array<int, 3>{3, 1, 2}));
+  EXPECT_EQ(form.Slot(1)->Page(), 4);
+  EXPECT_EQ(form.Slot(2)->Page(), 5);
+  EXPECT_EQ(form.Slot(3)->Page(), 3);
+  EXPECT_EQ(form.ReplayCount() - replays, 3);
+  EXPECT_EQ(PageBox()->text(), "3");
+  // The slot showing page 3 sits where page 3 belongs in the column.
+  EXPECT_EQ(form.Slot(3)->y(), SlotTop(3, form.PageSize().height, true) - (2 * pitch + 20));
+  // Back to the top: page 1 in the first slot again.
+  form.ScrollBox()->SetPosition(0);
+  EXPECT_EQ(form.CurrentPage(), 1);
+  EXPECT_EQ(form.Slot(form.Scroll().Order()[0])->Page(), 1);
+  // The page box sends the view to a page.
+  TypePage("9");
+  EXPECT_EQ(form.CurrentPage(), 9);  // page 9 at the top, 5 pixels below the edge
+  EXPECT_EQ(PageBox()->text(), "9");
+}
+
+TEST_F(PreviewWindow, AHundredThousandPagesScrollToTheLastPage) {
+  report_ = std::make_unique<RecordedReport>(dir_ / "report.txt", PagesReport(1));
+  TMWPrintObject& po = report_->PrintObject();
+  po.StartJob();  // pages added directly: recording 100,000 report pages takes too long here
+  for (int p = 1; p < 100'000; ++p) po.NewPage();
+  po.FinishRecording();
+  ASSERT_EQ(po.TotalPages(), 100'000);
+  form_ = std::make_unique<TPreviewForm>(po, messages_, UserRegistry(dir_ / "registry.ini"));
+  form_->Open(P7_300);
+  form_->showNormal();
+  form_->resize(900, 700);
+  Click("btnMultiPage");
+  // 100,000 Letter pages at 300 % are 317 million pixels: beyond any widget's height.
+  EXPECT_GT(form_->ScrollBox()->VerticalRange(), 300'000'000);
+  form_->ScrollBox()->verticalScrollBar()->setValue(form_->ScrollBox()->verticalScrollBar()->maximum());
+  EXPECT_EQ(form_->ScrollBox()->Position(), form_->ScrollBox()->MaxPosition());
+  EXPECT_EQ(PageBox()->text(), "100000");
+  PageSlot* last = form_->Slot(form_->Scroll().Order()[2]);
+  EXPECT_EQ(last->Page(), 100'000);
+  EXPECT_TRUE(last->isVisible());
+  EXPECT_LT(last->y(), form_->ScrollBox()->viewport()->height());
+  EXPECT_GT(last->y() + last->height(), 0);
+}
+
+TEST_F(PreviewWindow, ASlotAtFullSizeIsThePageImageExportPixelForPixel) {
+  TPreviewForm& form = Open(PagesReport(3));
+  TypePage("2");
+  ASSERT_EQ(form.Slot(1)->Page(), 2);
+  const QImage slot = SlotPicture(1);
+  TexpBMPfile exporter(PrintObject());
+  exporter.ExportFileName = (dir_ / "page").string();
+  exporter.ExportFromPage = exporter.ExportToPage = 2;
+  exporter.Execute();
+  const QImage bmp = QImage(QString::fromStdString((dir_ / "page_002.bmp").string()))
+                         .convertToFormat(QImage::Format_RGB888);
+  ASSERT_FALSE(bmp.isNull());
+  ASSERT_EQ(slot.size(), bmp.size());
+  int different = 0;
+  for (int y = 0; y < slot.height(); ++y) {
+    for (int x = 0; x < slot.width(); ++x) different += slot.pixel(x, y) != bmp.pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(different, 0);
+  // And the page is not blank.
+  int dark = 0;
+  for (int y = 0; y < slot.height(); ++y) {
+    for (int x = 0; x < slot.width(); ++x) dark += qGray(slot.pixel(x, y)) < 128 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 100);
+}
+
+TEST_F(PreviewWindow, AFailingPageShowsOneMessageAndStaysWhite) {
+  TPreviewForm& form = Open(PagesReport(3));
+  form.SetPageReplay([](TMWPrintObject&, int) { throw std::runtime_error("broken page"); });
+  Click("btnNextPage");
+  Click("btnNextPage");
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0], "There was an error displaying the page.");
+  const QImage slot = SlotPicture(1);
+  EXPECT_EQ(slot.pixel(slot.width() / 2, 100), qRgb(255, 255, 255));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.CurrentPage(), 3);
+}
+
+TEST_F(PreviewWindow, ComponentsCarryTheirClassNames) {
+  TPreviewForm& form = Open(PagesReport(1));
+  EXPECT_EQ(Component(&form, "panelZoom")->property(kComponentClassProperty).toString(), "TxpPanel");
+  EXPECT_EQ(Component(&form, "btnSearch")->property(kComponentClassProperty).toString(), "TxpBitBtn");
+  EXPECT_EQ(Component(&form, "xpPageControl1")->property(kComponentClassProperty).toString(),
+            "TxpPageControl");
+  EXPECT_EQ(form.property(kComponentClassProperty).toString(), "TPreviewForm");
+  EXPECT_EQ(form.windowTitle(), "Print Preview");
+}
+
+TEST_F(PreviewWindow, HiddenButtonsHideTheirGroupsAndTheSecondTab) {
+  PreviewSetup setup;
+  for (std::string_view b : ButtonsNotInThisBuild()) setup.hiddenButtons.emplace(b);
+  TPreviewForm& form = Open(PagesReport(1), P6_Full, setup);
+  auto* tabs = Component<QTabWidget>(&form, "xpPageControl1");
+  EXPECT_EQ(tabs->count(), 1);
+  EXPECT_FALSE(Component(&form, "btnWatermark")->isVisible());
+  EXPECT_TRUE(Component(&form, "btnPrint")->isVisible());
+  // "/NOBUTTON B" hides the print button; search shown (when built) keeps the tab.
+  PreviewSetup printHidden;
+  printHidden.hiddenButtons = ButtonsOfNoButtonCodes("B");
+  TPreviewForm& second = Open(PagesReport(1), P6_Full, printHidden);
+  EXPECT_FALSE(Component(&second, "btnPrint")->isVisible());
+  EXPECT_EQ(Component<QTabWidget>(&second, "xpPageControl1")->count(), 2);
+  // (on a tab not shown, so asked whether hidden rather than visible)
+  EXPECT_TRUE(Component(&second, "panelInternet")->isHidden());
+  EXPECT_FALSE(Component(&second, "panelSearch")->isHidden());
+}
+
+TEST_F(PreviewWindow, ThePrintButtonNeedsAPrinter) {
+  TPreviewForm& form = Open(PagesReport(1));  // SetPrinterInstalled was never called
+  EXPECT_FALSE(Component<QToolButton>(&form, "btnPrint")->isEnabled());
+}
+
+}  // namespace
+}  // namespace talvern
