@@ -123,7 +123,10 @@ DeliveryResult WebUpload::Send(int sectionIndex, const std::string& title) {
     ok = code == 0;
     if (!ok) {
       listener_.LogLine("Error Code = " + reply.codeText);
+      // The upload's own table leaves some codes without a text; an empty box tells
+      // nobody anything, so those take the repository's text or say the code.
       message = WebCodeMessage(code, false);
+      if (message.empty()) message = WebCodeMessage(code, true);
       if (message.empty()) message = "the server refused the report (code " + reply.codeText + ")";
       listener_.Message(message);
     }
