@@ -132,6 +132,12 @@ class ChildProcess {
     ::posix_spawn_file_actions_destroy(&actions);
   }
   ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+  ChildProcess& operator=(ChildProcess&& other) noexcept {
+    Stop();
+    pid_ = other.pid_;
+    other.pid_ = -1;
+    return *this;
+  }
   ~ChildProcess() { Stop(); }
   pid_t Pid() const { return pid_; }
   /// Waits for the end; returns the exit status (or 128 + signal).

@@ -1,0 +1,218 @@
+// netspooler against a real FTP server (pyftpdlib) and a fake viewer: download with the
+// referenced files, every outcome of a hand-over, a truncated download, hostile names,
+// the journal, the listing filter, SOCKS5 with a password and the FTP-proxy login.
+#include <algorithm>
+#include <set>
+
+#include "spooler/SpoolerEngine.h"
+#include "tests/spooler/FtpServers.h"
+
+namespace talvern {
+namespace {
+
+using namespace spool_testing;
+
+class NetSpooler : public SpoolHome {
+ protected:
+  void SetUp() override {
+    SpoolHome::SetUp();
+    ftpRoot_ = root_ / "ftproot";
+    fs::create_directories(ftpRoot_ / "q");
+    fs::create_directories(root_ / "tmp");
+    InstallFakeViewer();
+  }
+  void Configure(int port, const std::string& extra = "", const std::string& dirSpool = "q/") {
+    WriteSettings(SpoolerKind::Net,
+                  "FtpSpoolTime=1\nFtpServer=127.0.0.1\nFtpPort=" + std::to_string(port) +
+                      "\nFtpUser=" + ScrambleCredential("tester") +
+                      "\nFtpPassword=" + ScrambleCredential("secret") + "\nTempDir=" +
+                      (root_ / "tmp").string() + "\n" + extra,
+                  {{"", "Main", dirSpool, "Office Laser", "none"}});
+  }
+  std::vector<std::string> RunPolls(int polls = 1, bool expectConnected = true) {
+    SpoolLog log;
+    SpoolerEngine engine(SpoolerKind::Net, home_.string(), log);
+    EXPECT_EQ(engine.Start(), expectConnected);
+    for (int i = 0; i < polls; ++i) engine.Poll();
+    engine.Stop();
+    return log.Lines();
+  }
+  std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string SearchListing(const Call& call) {
+    for (const std::string& field : call) {
+      if (field.starts_with("search:")) return field.substr(7);
+    }
+    return {};
+  }
+  fs::path ftpRoot_;
+};
+
+TEST_F(NetSpooler, DownloadsReportAndReferencedFilesOnceThenDeletes) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  Configure(server.Port());
+  SetViewerBehaviour("list-search", "");
+  SetViewerBehaviour("keep-content", "");
+  fs::create_directories(ftpRoot_ / "q" / "pics");
+  WriteOldFile(ftpRoot_ / "q" / "pics" / "logo.gif", "GIF89a");
+  WriteOldFile(ftpRoot_ / "q" / "inner.png", "PNG");
+  WriteOldFile(ftpRoot_ / "q" / "part.inc", "<IMG SRC='inner.png'>\n<INCLUDE \"part.inc\">\n");
+  WriteOldFile(ftpRoot_ / "x", "outside");
+  WriteOldFile(ftpRoot_ / "q" / "report one.txt",
+               "Sales report\n<IMG SRC=\"pics/logo.gif\">\n<IMG SRC=\"pics/logo.gif\">\n"
+               "<INCLUDE \"part.inc\">\n#<IMG SRC='commented.gif'>\n<IMG SRC=\"../../x\">\n");
+  const auto log = RunPolls();
+
+  const auto calls = Calls(home_);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(ReadText(home_ / "content.log").substr(0, 12), "Sales report");
+  std::string listing = SearchListing(calls[0]);
+  EXPECT_EQ(listing, "inner.png,logo.gif,part.inc,x,");
+  // The search directory is the download directory, beside the local report.
+  const std::string search = calls[0][std::find(calls[0].begin(), calls[0].end(), "/SEARCH") -
+                                      calls[0].begin() + 1];
+  EXPECT_EQ(fs::path(calls[0][0]).replace_extension("").string(), search);
+  // Each file once: the include that includes itself is not fetched again.
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.ends_with("Downloading part.inc"); }),
+            1);
+  EXPECT_TRUE(LogHas(log, "Downloading report one.txt"));
+  EXPECT_TRUE(LogHas(log, "Find external files in: "));
+  EXPECT_TRUE(LogHas(log, "Printing file q/report one.txt"));
+  // The remote report is gone, the pictures stay; no local copy is left, nothing outside.
+  EXPECT_EQ(Names(ftpRoot_ / "q"), (std::vector<std::string>{"inner.png", "part.inc", "pics"}));
+  EXPECT_TRUE(Names(root_ / "tmp").empty());
+  EXPECT_FALSE(fs::exists(root_ / "x"));
+}
+
+TEST_F(NetSpooler, FailedViewerParksTheFileOnTheServerAndInTheJournal) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  Configure(server.Port());
+  SetViewerBehaviour("exit-code", "3");
+  WriteOldFile(ftpRoot_ / "q" / "r.txt", "x");
+  const auto log = RunPolls(2);
+  EXPECT_EQ(Calls(home_).size(), 1u);
+  const auto names = Names(ftpRoot_ / "q");
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].starts_with(".talvern-failed-")) << names[0];
+  EXPECT_TRUE(names[0].ends_with("~r.txt"));
+  EXPECT_TRUE(LogHas(log, "exit status 3"));
+  EXPECT_NE(ReadText(home_ / "netspooler.journal").find("\tfailed\t127.0.0.1\tq/r.txt\t1\t"),
+            std::string::npos);
+}
+
+TEST_F(NetSpooler, WithoutAutoDeleteTheJournalKeepsAPrintedFileFromPrintingAgain) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  Configure(server.Port(), "FtpAutoDelete=0\n");
+  WriteOldFile(ftpRoot_ / "q" / "r.txt", "x");
+  RunPolls(3);
+  EXPECT_EQ(Calls(home_).size(), 1u);
+  EXPECT_EQ(Names(ftpRoot_ / "q"), std::vector<std::string>{"r.txt"});
+  EXPECT_NE(ReadText(home_ / "netspooler.journal").find("\tprinted\t"), std::string::npos);
+  // A new upload under the same name is a new report.
+  WriteOldFile(ftpRoot_ / "q" / "r.txt", "longer now");
+  RunPolls();
+  EXPECT_EQ(Calls(home_).size(), 2u);
+}
+
+TEST_F(NetSpooler, TruncatedDownloadIsNotPrintedNorDeleted) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  Configure(server.Port());
+  WriteOldFile(ftpRoot_ / "q" / "truncated.txt", std::string(100000, 'x'));
+  const auto log = RunPolls();
+  EXPECT_TRUE(Calls(home_).empty());
+  EXPECT_EQ(Names(ftpRoot_ / "q"), std::vector<std::string>{"truncated.txt"});
+  EXPECT_TRUE(LogHas(log, "Incomplete download of q/truncated.txt"));
+  EXPECT_TRUE(Names(root_ / "tmp").empty());
+}
+
+TEST_F(NetSpooler, FilterHiddenNamesHostileNamesAndAMissingDirectory) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  WriteSettings(SpoolerKind::Net,
+                "FtpSpoolTime=1\nFtpServer=127.0.0.1\nFtpPort=" + std::to_string(server.Port()) +
+                    "\nFtpUser=" + ScrambleCredential("tester") + "\nFtpPassword=" +
+                    ScrambleCredential("secret") + "\nTempDir=" + (root_ / "tmp").string() + "\n",
+                {{"", "Gone", "nothere", "P", ""}, {"", "Main", "/q", "P", ""}});
+  for (const char* name : {"A.TXT", ".hidden.txt", "data.dat", "x; touch canary.txt",
+                           "$(touch canary2).txt", "empty.txt"}) {  // empty: never complete
+    WriteOldFile(ftpRoot_ / "q" / name, std::string(name) == "empty.txt" ? "" : "x");
+  }
+  const auto log = RunPolls();
+  EXPECT_EQ(Calls(home_).size(), 3u);
+  EXPECT_TRUE(LogHas(log, "Printing file /q/A.TXT"));
+  EXPECT_TRUE(LogHas(log, "Printing file /q/x; touch canary.txt"));
+  EXPECT_TRUE(LogHas(log, "Printing file /q/$(touch canary2).txt"));
+  EXPECT_FALSE(LogHas(log, "Cannot list"));
+  EXPECT_EQ(Names(ftpRoot_ / "q"), (std::vector<std::string>{".hidden.txt", "data.dat", "empty.txt"}));
+  EXPECT_FALSE(fs::exists(root_ / "canary"));
+  EXPECT_FALSE(fs::exists(root_ / "canary2"));
+}
+
+TEST_F(NetSpooler, ThroughSocks5WithAPassword) {
+  FtpServer server(ftpRoot_, root_);
+  SocksProxy proxy(root_, "pu", "pp w");
+  ASSERT_GT(server.Port(), 0);
+  ASSERT_GT(proxy.Port(), 0);
+  Configure(server.Port(), "ConnectionType=4\nSocksServer=127.0.0.1\nSocksPort=" +
+                               std::to_string(proxy.Port()) + "\nSocksUser=pu\nSocsPassword=pp w\n");
+  WriteOldFile(ftpRoot_ / "q" / "r.txt", "x");
+  RunPolls();
+  EXPECT_EQ(Calls(home_).size(), 1u);
+  EXPECT_TRUE(Names(ftpRoot_ / "q").empty());
+  // Control and data connections both went through the proxy (passive mode).
+  const std::string socksLog = proxy.Log();
+  EXPECT_GE(std::count(socksLog.begin(), socksLog.end(), '\n'), 2) << socksLog;
+
+  // A wrong proxy password connects to nothing.
+  Configure(server.Port(), "ConnectionType=4\nSocksServer=127.0.0.1\nSocksPort=" +
+                               std::to_string(proxy.Port()) + "\nSocksUser=pu\nSocsPassword=bad\n");
+  const auto log = RunPolls(1, false);
+  EXPECT_TRUE(LogHas(log, "Cannot connect"));
+  EXPECT_FALSE(LogHas(log, "bad"));  // no password in the log
+}
+
+TEST_F(NetSpooler, FtpProxyLoginNamesTheServer) {
+  // The server accepts "tester@127.0.0.1:PORT" as a proxy would pass it on.
+  FtpServer server(ftpRoot_, root_, true);
+  ASSERT_GT(server.Port(), 0);
+  Configure(server.Port(), "ConnectionType=1\nProxyServer=127.0.0.1:" +
+                               std::to_string(server.Port()) + "\n");
+  WriteOldFile(ftpRoot_ / "q" / "r.txt", "x");
+  RunPolls();
+  EXPECT_EQ(Calls(home_).size(), 1u);
+}
+
+TEST_F(NetSpooler, ALostServerIsReconnectedAtTheEndOfThePoll) {
+  int port = 0;
+  {
+    FtpServer server(ftpRoot_, root_);
+    port = server.Port();
+    ASSERT_GT(port, 0);
+    Configure(port);
+    SpoolLog log;
+    SpoolerEngine engine(SpoolerKind::Net, home_.string(), log);
+    ASSERT_TRUE(engine.Start());
+    engine.Poll();
+    EXPECT_TRUE(engine.Running());
+  }
+  // With the server gone the listing fails, the spooler disconnects and tries again.
+  SpoolLog log;
+  SpoolerEngine engine(SpoolerKind::Net, home_.string(), log);
+  EXPECT_FALSE(engine.Start());
+  engine.Poll();
+  engine.Poll();
+  EXPECT_FALSE(engine.Running());
+  EXPECT_EQ(engine.ReconnectAttempts(), 2);
+}
+
+}  // namespace
+}  // namespace talvern
