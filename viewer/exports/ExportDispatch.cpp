@@ -9,6 +9,7 @@
 #include "viewer/exports/ImageExport.h"
 #include "viewer/exports/PdfExport.h"
 #include "viewer/exports/TextExports.h"
+#include "viewer/exports/XlsExport.h"
 
 namespace talvern {
 
@@ -123,9 +124,11 @@ void RunExport(TViewParser& parser, TMWPrintObject& printObject, const TalvernSe
       exporter.Execute();
       break;
     }
-    case ExportType::Excel:
-      throw ExportError("\"" + fileName +
-                        "\" not written: the Excel export is not available in this build of talvern");
+    case ExportType::Excel: {
+      TexpXLSfile exporter(parser);
+      RunTextExport(exporter, fileName, progress);
+      break;
+    }
     case ExportType::None:
       break;
   }

@@ -44,6 +44,7 @@ void ReportLineWalker::WalkReport(const std::function<void(int)>& onProgress) {
 void ReportLineWalker::WalkLine(std::string line) {
   if (!line.empty() && line.front() == '#') return;
   if (SkipDefinitionLine(line)) return;
+  if (TakeLine(line)) return;
   if (IsBlankLine(line)) {
     if (WalkInDetail) BlankLine();
     return;
@@ -131,6 +132,12 @@ PrintTagValues ReportLineWalker::ReadPrintTag() {
       values.width = parser_.NextValue();
     } else if (token == "XLSCOL") {
       values.xlsCol = TruncToInt(ParseLength(parser_.NextValue()));
+    } else if (token == "XLSCOLS") {
+      values.xlsCols = TruncToInt(ParseLength(parser_.NextValue()));
+    } else if (token == "XLSROW") {
+      values.xlsRow = TruncToInt(ParseLength(parser_.NextValue()));
+    } else if (token == "XLSROWS") {
+      values.xlsRows = TruncToInt(ParseLength(parser_.NextValue()));
     }
   } while (!parser_.CurrentToken().empty());
   return values;

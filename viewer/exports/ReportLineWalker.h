@@ -38,6 +38,9 @@ struct PrintTagValues {
   int align = 0;      // ALIGN: LEFT 0, CENTER 1, RIGHT 2
   std::string width;  // WIDTH as written
   int xlsCol = 0;     // XLSCOL
+  int xlsCols = 0;    // XLSCOLS
+  int xlsRow = 0;     // XLSROW
+  int xlsRows = 0;    // XLSROWS
 };
 
 class ReportLineWalker {
@@ -58,6 +61,9 @@ class ReportLineWalker {
   bool IsWalkingBand(int index) const;
 
  protected:
+  /// Every line that is neither a comment nor part of a band or event definition, before
+  /// it is walked; true when the export takes the whole line itself (a memo's text).
+  virtual bool TakeLine(const std::string& /*line*/) { return false; }
   /// A blank line while in the detail part.
   virtual void BlankLine() = 0;
   /// A non-empty text segment while in the detail part.
