@@ -1,0 +1,63 @@
+// What the chart window does, without the window: its kind buttons, the series number
+// asked for a colour, saving the colour scheme and printing the chart.
+//
+// Contract:
+// - SaveChartScheme writes all 200 colours of scheme 1 into the settings file through the
+//   shared INI class: other sections and keys stay as they were, and so does the file's
+//   mode (it holds passwords). Throws SettingsFileError naming the file.
+// - PrintChart lays the chart out again on a landscape letter page at the printer's
+//   resolution and sends it as vector PDF through the viewer's CUPS path; throws
+//   PrintError (CUPS) or CanvasError (the PDF file) with a message naming the cause.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chart/ChartKind.h"
+
+namespace talvern {
+
+class ZERIzaraZizaz;
+
+/// A kind button of the chart window: its component name, hint and kind.
+struct ChartKindButton {
+  const char* name;
+  const char* hint;
+  ChartKind kind;
+};
+
+/// The eight kind buttons in the window's order.
+inline constexpr std::array<ChartKindButton, 8> kChartKindButtons{{
+    {"SpeedButton3", "ShowAsBar", ChartKind::Bar},
+    {"SpeedButton8", "ShowAsBarWithAve", ChartKind::BarAverage},
+    {"SpeedButton4", "ShowAsLine", ChartKind::Line},
+    {"SpeedButton5", "ShowAs100StackedBar", ChartKind::Stacked100},
+    {"SpeedButton6", "ShowAsStackedBar", ChartKind::Stacked},
+    {"SpeedButton10", "ShowAsPie...just the first series!", ChartKind::Pie},
+    {"SpeedButton12", "ShowAsMark", ChartKind::Mark},
+    {"SpeedButton14", "ShowAsDeltaAverage", ChartKind::DeltaAverage},
+}};
+
+/// The prompt and title of the series question, and its default answer.
+inline constexpr const char* kSeriesPrompt = "Series to change (1-200)?";
+inline constexpr const char* kSeriesPromptTitle = "Color for series";
+inline constexpr const char* kSeriesPromptDefault = "1";
+
+/// The series number typed into the question; nothing unless it is a whole number 1..200.
+std::optional<int> ParseSeriesNumber(std::string_view text);
+
+/// Writes all 200 colours of the chart's scheme as scheme 1 of the settings file.
+void SaveChartScheme(const std::filesystem::path& settingsFile, const ZERIzaraZizaz& chart);
+
+/// The chart as a one-page vector PDF: a landscape letter page at `dotsPerInch`, the chart
+/// filling it within half-inch margins.
+void WriteChartPdf(const ZERIzaraZizaz& chart, const std::string& pdfFile, int dotsPerInch);
+
+/// Prints the chart on `printer` through CUPS (a PDF in `tempDir`, removed afterwards);
+/// returns the job id.
+int PrintChart(const ZERIzaraZizaz& chart, const std::string& printer, const std::filesystem::path& tempDir);
+
+}  // namespace talvern
