@@ -20,6 +20,9 @@ TPDFPrintObject::TPDFPrintObject(const PdfPrintSettings& settings)
   document_->DocCreator = kDocCreator;
   document_->Resolution = kTwipsPerInch;
   Canvas().SetInfoProvider(fontInfo_.get());
+  static_cast<FontEngineInfoProvider&>(*fontInfo_).OnMessage = [this](const std::string& text) {
+    Message(text);
+  };
   // Margins and the detail area may be set before the first StartJob; give them a page.
   RefreshMetrics();
   marginRight_ = pageWidthTw_;

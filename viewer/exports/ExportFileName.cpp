@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/settings/ProgramDirectory.h"
+#include "pdf/programs/ProgramArguments.h"
 #include "viewer/exports/ExportDispatch.h"
 
 namespace talvern {
@@ -27,7 +28,10 @@ std::string CompleteExportFileName(const std::string& name, ExportType type,
   if (applyExportDir && bare == name) completed = JoinPath(exportDir, name);
   applyExportDir = false;
   // The extension is looked for in the file name only: a dot in a directory name is none.
-  if (bare.find('.') == std::string::npos) completed += DefaultExtension(type);
+  // A pipe or a device (/dev/stdout) is written as named.
+  if (bare.find('.') == std::string::npos && !IsStreamTarget(completed)) {
+    completed += DefaultExtension(type);
+  }
   return completed;
 }
 
