@@ -14,7 +14,9 @@ void EnsureApplication(const std::string& programName) {
   name.push_back('\0');
   static int argc = 1;
   static char* argv[] = {name.data(), nullptr};
-  static QApplication application(argc, argv);
+  // Never destroyed: at exit other static objects of Qt may already be gone, and the
+  // process's end frees what the application holds.
+  new QApplication(argc, argv);
 }
 
 GuiWindows::GuiWindows(PrintHost& printers, std::unique_ptr<MessageBoxes> messages,
