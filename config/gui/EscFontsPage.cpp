@@ -55,6 +55,7 @@ EscFontsPage::EscFontsPage(std::filesystem::path toolDir, ConfigDialogs& dialogs
   grid_->setHorizontalHeaderLabels({QStringLiteral("Option"), QStringLiteral("Value")});
   grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setColumnWidth(0, 170);
   for (int row = 0; row < grid_->rowCount(); ++row) {
     auto* label = new QTableWidgetItem(Qs(kEscOptionRows[static_cast<std::size_t>(row)]));
     label->setFlags(Qt::ItemIsEnabled);

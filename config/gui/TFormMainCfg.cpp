@@ -136,6 +136,7 @@ QWidget* TFormMainCfg::BuildTalvernTab() {
   gridColor_->verticalHeader()->hide();
   gridColor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridColor_->horizontalHeader()->setStretchLastSection(true);
+  gridColor_->setColumnWidth(0, 90);
   for (int row = 0; row < gridColor_->rowCount(); ++row) {
     gridColor_->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Series %1").arg(row + 1)));
     gridColor_->setItem(row, 1, new QTableWidgetItem);

@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "common/settings/IniFile.h"
+#include "common/ui/TTamIdioma.h"
 #include "common/ui/qt/QtComponent.h"
 #include "config/gui/ConfigDialogs.h"
 #include "config/gui/TFormMainCfg.h"
@@ -278,6 +279,26 @@ TEST_F(ConfigWindow, TheChosenLanguageTranslatesTheWindow) {
   EXPECT_EQ(W<QPushButton>("btnOK")->text(), "&Aceptar");
   EXPECT_EQ(W<QCheckBox>("chkAutoDelete")->text(), "Borrar ficheros");
   EXPECT_EQ(W<QTabWidget>("PageControl1")->currentIndex(), 0);
+}
+
+TEST_F(ConfigWindow, EveryEntryOfTheShippedEnglishFileReachesAControl) {
+  Open();
+  const std::filesystem::path file =
+      std::filesystem::path(TALVERN_SOURCE_DIR) / "config" / "lang" / "suiteconfig.english.lng";
+  const UiFileSection entries(file, "Translations");
+  ASSERT_GT(entries.Entries().size(), 50u);
+  std::vector<std::string> warnings;
+  std::size_t applied = 0;
+  QtComponent root(form.get());
+  TTamIdioma lang;
+  lang.LanguageFile = file;
+  lang.ObjStart = &root;
+  lang.SetWarningSink([&](const std::string& line) { warnings.push_back(line); });
+  lang.OnTranslate = [&](UiComponent&, std::string_view, const std::string&, std::string&) { ++applied; };
+  lang.Translate();
+  EXPECT_EQ(applied, entries.Entries().size());
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(W<QTabWidget>("PageControlFTP")->tabText(1), "FTP Server");
 }
 
 }  // namespace
