@@ -179,8 +179,8 @@ void Formatting(std::string& out, const XlsWorkbook& book, const Formats& format
 /// The shared strings, cut into CONTINUE records where needed, and the EXTSST index of
 /// where every eighth (or more) string starts.
 void SharedStrings(std::string& out, const XlsWorkbook& book) {
-  const auto& strings = book.Strings();
-  const std::size_t count = strings.size();
+  const XlsStringTable& strings = book.Strings();
+  const std::size_t count = strings.Count();
   const std::size_t perBucket = std::max<std::size_t>(8, (count + 127) / 128);
   std::string ext;
   U16(ext, static_cast<unsigned>(perBucket));
@@ -203,7 +203,7 @@ void SharedStrings(std::string& out, const XlsWorkbook& book) {
     U16(out, 0);
   };
   for (std::size_t i = 0; i < count; ++i) {
-    const std::u16string text = biff8::Utf16(strings[i], kMaxCellText);
+    const std::u16string text = biff8::Utf16(strings.At(static_cast<std::uint32_t>(i)), kMaxCellText);
     const bool compressed = biff8::Compressible(text);
     const std::size_t unit = compressed ? 1 : 2;
     // The length and flags are never cut, and at least one character goes with them.

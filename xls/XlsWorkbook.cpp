@@ -87,10 +87,15 @@ void XlsRange::ChangeStyle(Change change) {
 template <typename Change>
 void XlsRange::ChangeStyleMemo(int op, const XlsStyle& arg, Change change) {
   XlsWorkbook& book = *sheet_.book_;
-  XlsWorkbook::StyleMemo& memo = book.memos_[op];
+  // Spreads the changes of one setter with different parts over the memo's ways.
+  const std::uint32_t tag = arg.align + 4u * arg.numberFormat + 7u * arg.font.height +
+                            static_cast<std::uint32_t>(arg.font.name.size()) + arg.font.color +
+                            arg.font.bold + 2u * arg.font.italic + 5u * arg.font.underline +
+                            arg.fillColor + 3u * arg.borderColor + 11u * static_cast<unsigned>(arg.border);
   for (int r = area_.row1; r <= area_.row2; ++r) {
     for (int c = area_.column1; c <= area_.column2; ++c) {
       XlsStoredCell& cell = sheet_.At(r, c);
+      XlsWorkbook::StyleMemo& memo = book.memos_[op][(cell.style * 31u + tag) % XlsWorkbook::kMemoWays];
       if (memo.valid && memo.from == cell.style && memo.arg == arg) {
         cell.style = memo.to;
         continue;
@@ -352,11 +357,7 @@ std::uint32_t XlsWorkbook::InternStyle(const XlsStyle& style) {
 }
 
 std::uint32_t XlsWorkbook::InternString(std::string_view utf8) {
-  if (const auto found = stringIndex_.find(utf8); found != stringIndex_.end()) return found->second;
-  const auto index = static_cast<std::uint32_t>(strings_.size());
-  strings_.emplace_back(utf8);
-  stringIndex_.emplace(strings_.back(), index);
-  return index;
+  return strings_.Intern(utf8);
 }
 
 std::uint32_t XlsWorkbook::TextCellCount() const {

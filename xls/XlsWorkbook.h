@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xls/XlsStringTable.h"
+
 namespace talvern {
 
 /// Rows and columns of one BIFF8 sheet.
@@ -215,7 +217,7 @@ class XlsWorkbook {
 
   // ----- read by the file writer -----------------------------------------------------
   const std::vector<XlsStyle>& Styles() const { return styles_; }
-  const std::deque<std::string>& Strings() const { return strings_; }
+  const XlsStringTable& Strings() const { return strings_; }
   /// Number of text cells written (the shared-string table's total count).
   std::uint32_t TextCellCount() const;
 
@@ -223,23 +225,24 @@ class XlsWorkbook {
   friend class XlsRange;
   friend class XlsSheet;
   std::uint32_t InternStyle(const XlsStyle& style);
-  /// The last style change of each setter: consecutive cells written alike (the common
-  /// case) reuse its result instead of interning the same style again.
+  /// Recent style changes of each setter, by the style they started from: cells written
+  /// alike (the common case, column after column) reuse a result instead of interning
+  /// the same style again.
   struct StyleMemo {
     bool valid = false;
     std::uint32_t from = 0;
     std::uint32_t to = 0;
     XlsStyle arg;  // the part the setter was given, stored in its own field
   };
-  StyleMemo memos_[6];
+  static constexpr int kMemoWays = 16;
+  StyleMemo memos_[5][kMemoWays];
   std::uint32_t InternString(std::string_view utf8);
   std::string ValidSheetName(std::string_view name, int skipIndex) const;
 
   std::deque<XlsSheet> sheets_;
   std::vector<XlsStyle> styles_;
   std::unordered_map<std::string, std::uint32_t> styleIndex_;
-  std::deque<std::string> strings_;
-  std::unordered_map<std::string_view, std::uint32_t> stringIndex_;
+  XlsStringTable strings_;
 };
 
 }  // namespace talvern

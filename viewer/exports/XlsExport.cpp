@@ -104,6 +104,8 @@ class XlsWalker final : public ReportLineWalker {
                      int column, int rowOffset, bool raiseWidth);
 
   XlsSheet& Sheet() { return book_.Sheet(sheet_); }
+  /// The current font as a cell font, converted again only when the font changed.
+  const XlsFont& CurrentCellFont();
 
   XlsWorkbook& book_;
   int sheet_ = 0;
@@ -111,6 +113,8 @@ class XlsWalker final : public ReportLineWalker {
   int column_ = 1;
   int rowSpan_ = 0;
   PrintFont font_;
+  PrintFont convertedFont_;
+  XlsFont cellFont_ = CellFont(convertedFont_);
   bool inHeader_ = false;
   bool inMemo_ = false;
   bool inHeading_ = false;
@@ -252,7 +256,15 @@ void XlsWalker::WriteCell(int row, int column, const CellValue& value, int align
     cell.SetValue(Win1252ToUtf8(value.text));
   }
   cell.SetHorizontalAlignment(align + 1);
-  cell.SetFont(CellFont(font_));
+  cell.SetFont(CurrentCellFont());
+}
+
+const XlsFont& XlsWalker::CurrentCellFont() {
+  if (!(font_ == convertedFont_)) {
+    convertedFont_ = font_;
+    cellFont_ = CellFont(font_);
+  }
+  return cellFont_;
 }
 
 void XlsWalker::AddCell(int n, const std::string& text) {
@@ -301,7 +313,7 @@ void XlsWalker::PlacedCell(const std::string& text, int col, int cols, int row, 
     // A range over one already merged keeps its value and style but is not merged again.
     if (!range.Merge() && (column2 > column1 || height > 1)) ++skippedMerges_;
     range.SetHorizontalAlignment(align + 1);
-    range.SetFont(CellFont(font_));
+    range.SetFont(CurrentCellFont());
     candidate = height - 1;
   } else {
     WriteCell(target, column1, value, align);
