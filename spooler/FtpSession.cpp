@@ -164,9 +164,7 @@ bool FtpSession::Perform(Request& r, std::string& error) {
     return false;
   }
   curl_easy_reset(c);  // keeps the open connection
-  char errorBuffer[CURL_ERROR_SIZE] = {};
   const long timeout = settings_.FtpTimeOut;
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(c, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -205,7 +203,8 @@ bool FtpSession::Perform(Request& r, std::string& error) {
   curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &r.contentLength);
   curl_easy_getinfo(c, CURLINFO_FILETIME_T, &r.filetime);
   if (rc == CURLE_OK) return true;
-  error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(rc);
+  error = curl_easy_strerror(rc);
+  if (r.responseCode >= 400) error += " (server reply " + std::to_string(r.responseCode) + ")";
   return false;
 }
 
