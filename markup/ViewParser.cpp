@@ -62,6 +62,33 @@ constexpr std::string_view kAnsiFirst =
 constexpr std::string_view kOemSecond = "\xA7\xAB\xAC\xF3\xFD\xFC";
 constexpr std::string_view kAnsiSecond = "\xBA\xBD\xBC\xBE\xB2\xB3";
 
+// The value of every AUTHPASS attribute in a line, replaced for the debug log: the log
+// shows how a report was read, never the mail password a report hands to the e-mail form.
+std::string WithoutAuthPass(std::string_view line) {
+  constexpr std::string_view kName = "AUTHPASS";
+  const std::string upper = UpperText(line);
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = upper.find(kName); at != std::string::npos;
+       at = upper.find(kName, at + kName.size())) {
+    std::size_t p = at + kName.size();
+    while (p < upper.size() && IsTrimmable(upper[p])) ++p;
+    if (p >= upper.size() || upper[p] != '=') continue;
+    ++p;
+    while (p < upper.size() && IsTrimmable(upper[p])) ++p;
+    std::size_t end = p;
+    if (p < upper.size() && (upper[p] == '"' || upper[p] == '\'')) {
+      end = upper.find(upper[p], p + 1);
+      end = end == std::string::npos ? upper.size() : end + 1;
+    } else {
+      while (end < upper.size() && !IsTrimmable(upper[end]) && upper[end] != '>') ++end;
+    }
+    out.append(line.substr(copied, p - copied)).append("****");
+    copied = end;
+  }
+  return out.append(line.substr(copied));
+}
+
 }  // namespace
 
 // ----- the tag table -------------------------------------------------------------------
@@ -343,7 +370,7 @@ void TViewParser::ProcessLine(const std::string& lineIn) {
 void TViewParser::InterpretLine(std::string_view line) {
   if (!line.empty() && line[0] == '#') return;
   if (!LineWithinBound(line)) return;
-  if (LogEnabled) WriteLog("Procesa linea: " + std::string(line));
+  if (LogEnabled) WriteLog("Procesa linea: " + WithoutAuthPass(line));
 
   if (InGroup || (InBand && !Bands.empty()) || InEvent || InMemo) {
     CaptureLine(line);

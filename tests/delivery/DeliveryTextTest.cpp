@@ -29,7 +29,7 @@ const std::string kDefaultAlphabet = WebRepSettings{}.ScrambleAlphabet;
 const std::string kShifted =
     "BCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789A";
 
-TEST(Scrambling, Table) {
+TEST(DeliveryScrambling, Table) {
   struct Case {
     const char* password;
     const std::string* alphabet;
@@ -55,7 +55,7 @@ TEST(Scrambling, Table) {
   EXPECT_NE(scrambled[0], scrambled[1]);
 }
 
-TEST(Scrambling, AlphabetCheck) {
+TEST(DeliveryScrambling, AlphabetCheck) {
   EXPECT_TRUE(IsScrambleAlphabet(kDefaultAlphabet));
   EXPECT_TRUE(IsScrambleAlphabet(kPlainAlphabet));
   EXPECT_FALSE(IsScrambleAlphabet(kDefaultAlphabet.substr(1)));
@@ -64,7 +64,7 @@ TEST(Scrambling, AlphabetCheck) {
   EXPECT_FALSE(IsScrambleAlphabet(doubled));
 }
 
-TEST(UrlEncoding, Table) {
+TEST(DeliveryUrlEncoding, Table) {
   const std::pair<const char*, const char*> cases[] = {
       {"Monthly Sales", "Monthly+Sales"},
       {"a/b", "a%2fb"},
@@ -78,7 +78,7 @@ TEST(UrlEncoding, Table) {
   for (const auto& [in, out] : cases) EXPECT_EQ(UrlEncode(in), out) << in;
 }
 
-TEST(Queries, EveryValueIsEncoded) {
+TEST(DeliveryQueries, EveryValueIsEncoded) {
   EXPECT_EQ(LoadLoginQuery("ann&co", "x%y"), "LoadLogin&username=ann%26co&password=x%25y");
   EXPECT_EQ(LoadSectionsQuery(), "LoadSections");
   EXPECT_EQ(LoadReportsQuery("u", "p", "A B"), "LoadReports&username=u&password=p&sect=A+B");
@@ -88,7 +88,7 @@ TEST(Queries, EveryValueIsEncoded) {
             "UploadReport&username=u&password=p&sect=B&title=Sales+2026%2f12");
 }
 
-TEST(UploadBody, BytesInOrder) {
+TEST(DeliveryUploadBody, BytesInOrder) {
   const std::string boundary = std::string(29, '-') + "9og85p38k18";
   EXPECT_EQ(std::string(kUploadBoundary), boundary);
   EXPECT_EQ(UploadBody("12000000.pdv", std::string("\x78\xda\x00", 3)),
@@ -97,7 +97,7 @@ TEST(UploadBody, BytesInOrder) {
                 std::string("\x78\xda\x00", 3) + "\r\n\r\n" + boundary + "--");
 }
 
-TEST(Replies, Table) {
+TEST(DeliveryReplies, Table) {
   struct Case {
     const char* body;
     bool hasResult;
@@ -128,7 +128,7 @@ TEST(Replies, Table) {
   }
 }
 
-TEST(Replies, SectionsAndReports) {
+TEST(DeliveryReplies, SectionsAndReports) {
   const WebReply sections = ParseWebReply("code=0\r\nA|Accounts\r\nB|Billing\r\n\r\n");
   const std::vector<WebSection> list = ParseSections(sections);
   ASSERT_EQ(list.size(), 2u);
@@ -148,7 +148,7 @@ TEST(Replies, SectionsAndReports) {
   EXPECT_EQ(rows[1].fields[4], "");
 }
 
-TEST(Replies, CodeMessages) {
+TEST(DeliveryReplies, CodeMessages) {
   EXPECT_EQ(WebCodeMessage(1002, false), "1002 - Bad Password");
   EXPECT_EQ(WebCodeMessage(1004, false), "1004 - User not allowed for this section");
   EXPECT_EQ(WebCodeMessage(1009, false), "");
@@ -157,7 +157,7 @@ TEST(Replies, CodeMessages) {
   EXPECT_EQ(WebCodeMessage(4711, true), "");
 }
 
-TEST(Recipients, Table) {
+TEST(DeliveryRecipients, Table) {
   struct Case {
     const char* to;
     const char* cc;
@@ -179,7 +179,7 @@ TEST(Recipients, Table) {
   EXPECT_EQ(EnvelopeAddress("plain@x.org"), "plain@x.org");
 }
 
-TEST(HeaderEncoding, Table) {
+TEST(DeliveryHeaderEncoding, Table) {
   const std::pair<const char*, const char*> cases[] = {
       {"Invoice 42", "Invoice 42"},
       {"Factura a\xf1o", "=?windows-1252?Q?Factura_a=F1o?="},
@@ -202,7 +202,7 @@ TEST(HeaderEncoding, Table) {
   EXPECT_GT(words, 1);
 }
 
-TEST(MailMessage, HeadersAndParts) {
+TEST(DeliveryMailMessage, HeadersAndParts) {
   MailMessage m;
   m.from = "Reports <reports@x.org>";
   m.to = "a@x.org\r\nBcc: evil@y.org";
@@ -223,7 +223,7 @@ TEST(MailMessage, HeadersAndParts) {
   EXPECT_EQ(Base64Lines("%PDF-1.4"), "JVBERi0xLjQ=\r\n");
 }
 
-TEST(SmtpSettings, MechanismsAndPorts) {
+TEST(DeliverySmtpSettings, MechanismsAndPorts) {
   EXPECT_EQ(SmtpLoginOptions(0), "");
   EXPECT_EQ(SmtpLoginOptions(1), "AUTH=PLAIN");
   EXPECT_EQ(SmtpLoginOptions(2), "AUTH=LOGIN");
@@ -248,13 +248,13 @@ std::chrono::system_clock::time_point LocalTime(int h, int m, int s, int ms) {
   return std::chrono::system_clock::from_time_t(std::mktime(&t)) + std::chrono::milliseconds(ms);
 }
 
-TEST(TempNames, StampUnderAFixedClock) {
+TEST(DeliveryTempNames, StampUnderAFixedClock) {
   EXPECT_EQ(TempNameStamp(LocalTime(9, 5, 7, 123)), "09050712");
   EXPECT_EQ(TempNameStamp(LocalTime(23, 59, 59, 999)), "23595999");
   EXPECT_EQ(TempNameStamp(LocalTime(0, 0, 0, 5)), "00000000");
 }
 
-TEST(TempNames, CreatedExclusivelyWithAFreshTimeWhenTaken) {
+TEST(DeliveryTempNames, CreatedExclusivelyWithAFreshTimeWhenTaken) {
   const fs::path dir = fs::temp_directory_path() / ("talvern-tempnames-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string prefix = dir.string() + "/";
@@ -285,7 +285,7 @@ TEST(TempNames, CreatedExclusivelyWithAFreshTimeWhenTaken) {
   fs::remove_all(dir);
 }
 
-TEST(EmailLog, PathAndStamp) {
+TEST(DeliveryEmailLog, PathAndStamp) {
   EXPECT_EQ(EmailLogPath("/opt/talvern", ""), "/opt/talvern/qevemail.log");
   EXPECT_EQ(EmailLogPath("/opt/talvern", "mail.log"), "/opt/talvern/mail.log");
   EXPECT_EQ(EmailLogPath("/opt/talvern", "/var/log/mail.log"), "/var/log/mail.log");

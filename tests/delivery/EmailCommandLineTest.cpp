@@ -16,7 +16,7 @@ using namespace testing_support;
 
 constexpr const char* kReportText = "Monthly stock list\r\nWidget 42\r\n";
 
-class EmailRun : public ViewerHome {
+class DeliveryEmail : public ViewerHome {
  protected:
   void SetUp() override {
     ViewerHome::SetUp();
@@ -72,7 +72,7 @@ struct MailCase {
   bool noAuth;
 };
 
-TEST_F(EmailRun, SendsTheReportAsPdfOrFailsClearly) {
+TEST_F(DeliveryEmail, SendsTheReportAsPdfOrFailsClearly) {
   const std::string to = "TO=\"first@talvern.test;second@talvern.test\" SUBJECT=\"Stock\"";
   const std::string login = "UseSSL=1\r\nSSLType=2\r\nAuth=2\r\nUsername=tester\r\n";
   const MailCase cases[] = {
@@ -200,6 +200,33 @@ TEST_F(EmailRun, SendsTheReportAsPdfOrFailsClearly) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   }
   EXPECT_FALSE(fs::exists(Path("qevemail.log")));
+}
+
+}  // namespace
+}  // namespace talvern
+
+namespace talvern {
+namespace {
+
+using namespace testing_support;
+
+class DeliveryEngineLog : public ViewerHome {};
+
+TEST_F(DeliveryEngineLog, NeverShowsTheMailPasswordOfAReport) {
+  const fs::path report =
+      Report("r.txt",
+             "<EMAIL TO=\"a@talvern.test\" AUTHUSER=tester AUTHPASS=\"top secret\">\r\n"
+             "<email authpass = s3cr3t subject=\"x\"><EMAIL AUTHPASS='pa ss'>Text\r\n");
+  const RunResult run = Talvern({report.string(), "/LOG", "/EXPORT-PDF", Path("r.pdf").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string log = ReadFile(Path("talvern.log"));
+  EXPECT_NE(log.find("AUTHUSER=tester AUTHPASS=****>"), std::string::npos) << log;
+  EXPECT_NE(log.find("<email authpass = **** subject=\"x\"><EMAIL AUTHPASS=****>Text"),
+            std::string::npos)
+      << log;
+  for (const char* secret : {"top secret", "s3cr3t", "pa ss"}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ constexpr const char* kReport =
     "<REPORT TITLE=\"Sales\">\r\nMonthly sales list\r\n";
 constexpr const char* kSections = "code=0\\r\\nA|Accounts\\r\\nB|Billing\\r\\n";
 
-class WebRun : public ViewerHome {
+class DeliveryWeb : public ViewerHome {
  protected:
   void SetUp() override {
     ViewerHome::SetUp();
@@ -71,7 +71,7 @@ class WebRun : public ViewerHome {
   std::unique_ptr<ServerProcess> server_;
 };
 
-TEST_F(WebRun, UploadPostsTheExactQueryAndMultipartBytes) {
+TEST_F(DeliveryWeb, UploadPostsTheExactQueryAndMultipartBytes) {
   Serve(std::string("{\"LoadSections\": {\"body\": \"") + kSections +
         "\"}, \"UploadReport\": {\"body\": \"code=0\\r\\nReport stored as 42\\r\\n\"}}");
   const fs::path report = Report("r.txt", kReport);
@@ -133,7 +133,7 @@ struct RefusalCase {
   const char* requests;
 };
 
-TEST_F(WebRun, RefusalsFailWithTheirMessageAndKeepTheReport) {
+TEST_F(DeliveryWeb, RefusalsFailWithTheirMessageAndKeepTheReport) {
   const std::string sections = std::string("\"LoadSections\": {\"body\": \"") + kSections + "\"}";
   const RefusalCase cases[] = {
       {"code 1004", "{" + sections + ", \"UploadReport\": {\"body\": \"code=1004\\r\\n\"}}",
@@ -170,7 +170,7 @@ TEST_F(WebRun, RefusalsFailWithTheirMessageAndKeepTheReport) {
   }
 }
 
-TEST_F(WebRun, AStoppedServerFailsCleanly) {
+TEST_F(DeliveryWeb, AStoppedServerFailsCleanly) {
   // A port that was free a moment ago: nobody listens there.
   Serve("{}");
   const int port = server_->Port();
@@ -184,7 +184,7 @@ TEST_F(WebRun, AStoppedServerFailsCleanly) {
   EXPECT_TRUE(fs::exists(report));
 }
 
-TEST_F(WebRun, ADeadProxyInTheEnvironmentIsIgnored) {
+TEST_F(DeliveryWeb, ADeadProxyInTheEnvironmentIsIgnored) {
   Serve(std::string("{\"LoadSections\": {\"body\": \"") + kSections +
         "\"}, \"UploadReport\": {\"body\": \"code=0\\r\\n\"}}");
   const fs::path report = Report("r.txt", kReport);
@@ -219,7 +219,7 @@ class TestHost : public ReportHost {
   TViewParser parser_;
 };
 
-TEST_F(WebRun, RepositoryLogsInListsAndLoadsAReportIntoTheViewer) {
+TEST_F(DeliveryWeb, RepositoryLogsInListsAndLoadsAReportIntoTheViewer) {
   // A package as a server that stores the multipart part verbatim keeps it: with the CR LF
   // that ends the part after the compressed stream.
   fs::create_directories(Path("src"));

@@ -20,6 +20,9 @@ constexpr const char* kUsage =
     "  /ESCFILE FILE.esc       convert a plain print file with printer escape sequences\n"
     "  /SEARCH DIR             directory searched first for pictures and included files\n"
     "  /LOG  /DEL  /NODEL  /NOPROGRESS\n"
+    "  /EMAIL                  send the report as PDF to the recipients of its EMAIL tag\n"
+    "  /LOGEMAIL FILE          e-mail log (default qevemail.log in the program directory)\n"
+    "  /WEBREPORTS             upload the report to the section its WEBREPORTS tag names\n"
     "Without /PRINTDIRECT or an /EXPORT- switch the report is shown in the preview window,\n"
     "which needs a display.\n";
 
