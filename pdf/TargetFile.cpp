@@ -1,6 +1,7 @@
 #include "pdf/TargetFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,11 +154,24 @@ bool TargetFile::Open() {
     InstallSignalCleanup();
     const mode_t mode = CreationMode();
     std::string name = target_ + ".tmpXXXXXX";
+    // The signals wait until the new file is remembered, or one arriving in between would
+    // leave it behind.
+    sigset_t cleanupSignals;
+    sigset_t previous;
+    sigemptyset(&cleanupSignals);
+    sigaddset(&cleanupSignals, SIGTERM);
+    sigaddset(&cleanupSignals, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &cleanupSignals, &previous);
     // mkostemp opens with O_CREAT | O_EXCL: neither an existing file nor a link is used.
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    const int error = errno;
+    if (fd_ >= 0) {
+      temp_ = std::move(name);
+      Remember(temp_);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
     if (fd_ < 0) return false;
-    temp_ = std::move(name);
-    Remember(temp_);
     ::fchmod(fd_, mode);
   }
   buffer_ = std::make_unique<Buffer>(fd_);

@@ -240,6 +240,23 @@ TEST_F(HostileGenerated, AHugeLineIsLeftOut) {
   EXPECT_NE(text.find("After the line"), std::string::npos) << text;
 }
 
+TEST_F(HostileGenerated, AFaceThatIsNotTrueTypeFallsBackInEveryEmbeddingMode) {
+  fs::copy(HostileFixture("non_truetype_face.txt"), dir.File("r.txt"));
+  for (const char* mode : {"1", "2", "3"}) {
+    WriteFile(dir.File("talvern.dat"), std::string("[General]\r\nPDFfonts=") + mode + "\r\n");
+    const Outcome run = Pdf({"r.txt", "/PDF", "out.pdf"});
+    ExpectBounded(run, dir.Path(), mode);
+    EXPECT_EQ(run.status, 0) << mode << ": " << run.err;
+    const std::string text = PageText(dir.File("out.pdf"), 1);
+    EXPECT_NE(text.find("Bookman text"), std::string::npos) << mode << ": " << text;
+    EXPECT_NE(text.find("Arial text"), std::string::npos) << mode << ": " << text;
+  }
+  // Mode 3 embeds TrueType faces: the one that is not TrueType is named, with its stand-in.
+  const Outcome embedded = Pdf({"r.txt", "/PDF", "out.pdf"});
+  EXPECT_NE(embedded.err.find("URW Bookman"), std::string::npos) << embedded.err;
+  EXPECT_NE(embedded.err.find("is written in Liberation Sans"), std::string::npos) << embedded.err;
+}
+
 // ----- hostile surroundings --------------------------------------------------------------
 
 TEST_F(HostileGenerated, APlantedLinkAtTheOldTemporaryNameIsNeverFollowed) {
