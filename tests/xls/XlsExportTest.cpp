@@ -240,6 +240,30 @@ TEST(XlsExport, ProgressAndFailedSave) {
   EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 }
 
+/// A print object whose fonts measure no width at all.
+class NoWidthPrintObject : public test::FakePrintObject {
+ public:
+  double TextWidth(std::string_view) override { return 0; }
+};
+
+// A letter without width is never a divisor: the header's, the body's and the memo's
+// widths are left as they are, and the cells are still written.
+TEST(XlsExport, LetterWithoutWidthSetsNoWidth) {
+  TALVERN_REQUIRE_XLRD();
+  ReportRun run = RunReport<NoWidthPrintObject>(
+      {"<HEADER>", "<PRINT \"head\" TOP=0.2 XLSCOL=1 WIDTH=2>", "</HEADER>", "<DETAIL>",
+       "<PRINT \"body\" XLSCOL=2 WIDTH=2>", "<MEMO XLSCOL=3 WIDTH=2>", "memo", "</MEMO>"});
+  const std::filesystem::path file = run.dir / "out.xls";
+  TexpXLSfile exporter(*run.parser);
+  exporter.FileName = file.string();
+  exporter.Execute();
+  EXPECT_EQ(DumpXls(file),
+            "[Sheet1]\n"
+            "A1 text 'head' align=left\n"
+            "B2 text 'body' align=left\n"
+            "C2 text 'memo' align=left\n");
+}
+
 // LibreOffice reads every sheet (CSV of each) and, converted to .xlsx, keeps the pictures
 // at the cells they were anchored to: the header's at its XLSCOL and XLSROW, the body's
 // at the row where the walk met it.
