@@ -16,7 +16,7 @@ constexpr const char* kUsage =
     "  /PRINTER NAME           the destination (default: the default destination)\n"
     "  /COPIES n  /FROMPAGE n  /TOPAGE n\n"
     "  /EXPORT-PDF FILE        also /EXPORT-BMP, /EXPORT-JPG, /EXPORT-ASCII,\n"
-    "                          /EXPORT-SYLK, /EXPORT-HTML\n"
+    "                          /EXPORT-SYLK, /EXPORT-HTML, /EXPORT-EXCEL\n"
     "  /ESCFILE FILE.esc       convert a plain print file with printer escape sequences\n"
     "  /SEARCH DIR             directory searched first for pictures and included files\n"
     "  /LOG  /DEL  /NODEL  /NOPROGRESS\n"
