@@ -13,8 +13,10 @@ namespace talvern {
 struct SpoolContext {
   /// Which spooler runs the queues.
   SpoolerKind kind = SpoolerKind::Dir;
-  /// The spooler's directory: settings, "spooldrv" and the viewer are found there.
+  /// The program directory: settings, "spooldrv" and the journal are found there.
   std::string programDir;
+  /// The directory of the viewer "talvern" (the spoolers' own executable directory).
+  std::string viewerDir;
   /// Section "General", read at start.
   SpoolerSettings settings;
   /// The spooler's log.

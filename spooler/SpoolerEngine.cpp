@@ -45,9 +45,11 @@ std::string MakePrivateTempDir() {
 
 }  // namespace
 
-SpoolerEngine::SpoolerEngine(SpoolerKind kind, std::string programDir, SpoolLog& log) {
+SpoolerEngine::SpoolerEngine(SpoolerKind kind, std::string programDir, SpoolLog& log,
+                             std::string viewerDir) {
   context_.kind = kind;
   context_.programDir = std::move(programDir);
+  context_.viewerDir = viewerDir.empty() ? context_.programDir : std::move(viewerDir);
   context_.log = &log;
   context_.claimTag = OwnClaimTag();
   context_.keepGoing = [this] { return running_.load() && !stopRequested_.load(); };

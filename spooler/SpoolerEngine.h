@@ -30,7 +30,9 @@ namespace talvern {
 
 class SpoolerEngine {
  public:
-  SpoolerEngine(SpoolerKind kind, std::string programDir, SpoolLog& log);
+  /// viewerDir: where "talvern" is; empty means the program directory.
+  SpoolerEngine(SpoolerKind kind, std::string programDir, SpoolLog& log,
+                std::string viewerDir = {});
   ~SpoolerEngine();
   SpoolerEngine(const SpoolerEngine&) = delete;
   SpoolerEngine& operator=(const SpoolerEngine&) = delete;

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
+#include "common/settings/ProgramDirectory.h"
 #include "common/settings/SettingsFileError.h"
 #include "spooler/SpoolerEngine.h"
 
@@ -67,11 +69,17 @@ std::string SpoolerUsage(SpoolerKind kind) {
          "Settings and queues: " + file + " in the program directory ($TALVERN_HOME when set).\n";
 }
 
-int RunWindowless(SpoolerKind kind, const std::string& programDir, bool once) {
+std::string ViewerDirectory() {
+  const char* home = std::getenv("TALVERN_HOME");
+  return home != nullptr && *home != '\0' ? ProgramDirectory() : ExecutableDirectory();
+}
+
+int RunWindowless(SpoolerKind kind, const std::string& programDir, const std::string& viewerDir,
+                  bool once) {
   const char* name = kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
   SpoolLog log([](const std::string& line) { std::cerr << line << '\n' << std::flush; });
   try {
-    SpoolerEngine engine(kind, programDir, log);
+    SpoolerEngine engine(kind, programDir, log, viewerDir);
     gEngine.store(&engine);
     InstallStopHandlers();
     const bool started = engine.Start();

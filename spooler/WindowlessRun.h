@@ -32,6 +32,11 @@ std::string SpoolerUsage(SpoolerKind kind);
 
 /// Runs the spooler without a window until stopped (or one poll with once); returns the
 /// exit status.
-int RunWindowless(SpoolerKind kind, const std::string& programDir, bool once);
+int RunWindowless(SpoolerKind kind, const std::string& programDir, const std::string& viewerDir,
+                  bool once);
+
+/// Where the viewer is: the program directory of a suite kept in one directory
+/// ($TALVERN_HOME set), otherwise the spooler's own executable directory.
+std::string ViewerDirectory();
 
 }  // namespace talvern

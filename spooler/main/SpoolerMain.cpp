@@ -22,7 +22,7 @@ int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
     return 2;
   }
   try {
-    return RunWindowless(kind, ProgramDirectory(), args.once);
+    return RunWindowless(kind, ProgramDirectory(), ViewerDirectory(), args.once);
   } catch (const std::exception& e) {
     std::cerr << (kind == SpoolerKind::Net ? "netspooler: " : "dirspooler: ") << e.what() << '\n';
     return 1;
