@@ -348,11 +348,11 @@ TEST(LineInterpreterTest, EveryKnownTagIsATagAndNothingElseIs) {
   }
 }
 
-TEST(LineInterpreterTest, ChartAndExcelAreKnownAndDoNothing) {
+TEST(LineInterpreterTest, ChartDrawsAPictureAndExcelIsKnownAndDoesNothing) {
   ReportRun run = RunReport({"<DETAIL>", R"(<CHART TYPE=BAR WIDTH=2 HEIGHT=2>)",
                              R"(<CHART VALUE="1">)", "</CHART>", "<EXCEL SHEET=1>"});
   EXPECT_TRUE(run.po->written.empty());
-  EXPECT_EQ(run.po->Count("DrawGraphic"), 0);
+  EXPECT_EQ(run.po->Count("DrawGraphic"), 1);  // the chart, as a picture; no text
   EXPECT_EQ(run.po->Count("NewLine"), 0);
 }
 
