@@ -108,6 +108,7 @@ ConfigModel::ConfigModel(std::filesystem::path toolDir, std::filesystem::path au
     : toolDir_(std::move(toolDir)), autostart_(std::move(autostartDir)) {}
 
 void ConfigModel::Load() {
+  loaded_ = false;
   Languages = ListFilesWithExtension(toolDir_, ".lng");
   Skins = {std::string(kDefaultSkin)};
   for (std::string& skin : ListFilesWithExtension(toolDir_ / std::string(kSkinsDirName), ".skn")) {
@@ -135,6 +136,7 @@ void ConfigModel::Load() {
 
   Net = ReadSpoolerSettings(IniFile(InTool(toolDir_, kNetSpoolerSettingsName)), SpoolerKind::Net);
   Dir = ReadSpoolerSettings(IniFile(InTool(toolDir_, kDirSpoolerSettingsName)), SpoolerKind::Dir);
+  loaded_ = true;
 }
 
 void ConfigModel::Check() const {
@@ -161,6 +163,10 @@ void ConfigModel::Check() const {
 }
 
 void ConfigModel::Save() {
+  if (!loaded_) {
+    throw ConfigError("The settings could not all be read, so nothing is saved: the defaults "
+                      "shown would replace them");
+  }
   Check();
   IniFile talvern(InTool(toolDir_, kSettingsFileName));
   WriteGeneral(talvern, Talvern.General);

@@ -68,7 +68,8 @@ class ConfigModel {
   /// Reads every file (the window's FormShow); throws SettingsFileError for a file that
   /// exists but cannot be read.
   void Load();
-  /// Writes every file (the window's "&Ok"); throws ConfigError or SettingsFileError.
+  /// Writes every file (the window's "&Ok"); throws ConfigError or SettingsFileError, and
+  /// ConfigError without writing anything unless the last Load() read every file.
   void Save();
   /// Records the tool directory as value "Path" of the suite's registry key (FormClose).
   void RecordToolPath(UserRegistry& registry) const;
@@ -95,6 +96,9 @@ class ConfigModel {
   void Check() const;
 
   std::filesystem::path toolDir_;
+  // Set when every file was read: a model that shows defaults in place of a file it could
+  // not read must not write them over that file and its neighbours.
+  bool loaded_ = false;
   AutostartEntries autostart_;
 };
 

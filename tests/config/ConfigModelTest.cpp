@@ -6,6 +6,7 @@
 
 #include "chart/ChartColors.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/SettingsFileError.h"
 #include "common/values/Colors.h"
 #include "tests/common/settings/TestSupport.h"
 
@@ -230,6 +231,16 @@ TEST_F(ConfigModelFiles, ALineBreakInAValueIsRefusedBeforeAnythingIsWritten) {
   model.Talvern.Email.Host = "mail\nInjected=1";
   EXPECT_THROW(model.Save(), ConfigError);
   EXPECT_FALSE(std::filesystem::exists(dir / "talvern.dat"));
+}
+
+TEST_F(ConfigModelFiles, AFileThatCannotBeReadIsNeverOverwrittenWithDefaults) {
+  WriteBytes(dir / "netspooler.dat", "[General]\r\nFtpServer=ftp.example.com\r\n");
+  std::filesystem::create_directory(dir / "TALVERN.DEF");  // cannot be read as a file
+  EXPECT_THROW(model.Load(), SettingsFileError);
+  EXPECT_THROW(model.Save(), ConfigError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "talvern.dat"));
+  EXPECT_EQ(ReadBytes(dir / "netspooler.dat"), "[General]\r\nFtpServer=ftp.example.com\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "TALVERN.DEF"));
 }
 
 }  // namespace
