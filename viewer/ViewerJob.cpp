@@ -19,6 +19,7 @@
 #include "viewer/delivery/CommandLineDelivery.h"
 #include "viewer/escape/EscConverter.h"
 #include "viewer/exports/ExportDispatch.h"
+#include "viewer/preview/PreviewComponents.h"
 #include "viewer/printing/CupsPrintHost.h"
 
 namespace talvern {
@@ -76,9 +77,22 @@ int ViewerJob::Run(std::ostream& err) {
   SetPicturePixelBudget(limits.MaxPicturePixels);
 
   CupsPrintHost host(options_.printerName);
+  std::unique_ptr<ViewerWindows> windows;
+  if (Windows && (NeedsWindow() || options_.progress)) {
+    // Qt ends the process when it cannot open its display: ask the display first.
+    const DisplayProbeResult display = Display();
+    if (display.reachable) {
+      windows = Windows(host);
+    } else if (NeedsWindow()) {
+      return NoDisplay(display.display, display.reason, err);
+    }
+  }
+  windows_ = windows.get();
+  PrintHost& activeHost = windows ? windows->Host() : static_cast<PrintHost&>(host);
   auto recording = std::make_unique<TMWPrintObject>(
-      CairoCanvas::CreateMeasuring(kRecordingWidth, kRecordingHeight), &host);
+      CairoCanvas::CreateMeasuring(kRecordingWidth, kRecordingHeight), &activeHost);
   TMWPrintObject& printObject = *recording;
+  if (windows) windows->Attach(printObject);
   TViewParser parser(std::move(recording));
 
   parser.ProgramDir = programDir_;
@@ -90,8 +104,9 @@ int ViewerJob::Run(std::ostream& err) {
   parser.ShowRules = settings.General.ShowRules;
   parser.Limits = limits;
   printObject.OnMessage = [&err](const std::string& message) { err << "talvern: " << message << '\n'; };
-  parser.OnProcesaLinea = [&printObject, this](int Porcent) {
+  parser.OnProcesaLinea = [&printObject, &activeHost, this](int Porcent) {
     if (options_.progress) printObject.SetProgress(Porcent);
+    activeHost.ProcessEvents();  // the host pumps at most once per interval
   };
 
   std::unique_ptr<EscConverter> escConverter;
@@ -113,6 +128,7 @@ int ViewerJob::Run(std::ostream& err) {
   int status = 1;
   try {
     printObject.StartJob();
+    if (windows) PreparePreview(parser, printObject, settings);
     parser.ProcessReport();
     // Unattended, nobody sees the empty page of a missing report nor what the engine
     // left out: the run makes its output as it stands, then fails with a message, so
@@ -138,7 +154,9 @@ int ViewerJob::Run(std::ostream& err) {
     status = 1;
   }
   escConverter.reset();
-  CleanUp(parser, status == 0 && OutputAsked(options_, parser.Delivery), err);
+  CleanUp(parser, status == 0 && OutputAsked(options_, parser.Delivery) && !printCancelled_,
+          err);
+  windows_ = nullptr;
   return status;
 }
 
@@ -183,14 +201,99 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
                     : 0;
   }
   // The report's SET options may have changed the choice of the command line.
-  if (printObject.Preview()) return Unavailable("the preview window", true, err);
-  if (printObject.ShowPrintDialog()) return Unavailable("the print dialog of /PRINT", true, err);
+  if (windows_ == nullptr) {
+    if (printObject.Preview()) return Unavailable("the preview window", true, err);
+    if (printObject.ShowPrintDialog()) return Unavailable("the print dialog of /PRINT", true, err);
+    return PrintDirect(printObject, host, err);
+  }
+  windows_->SetPreviewCaption("TALVERN - " + (parser.ReportTitle.empty() ? std::string("Print Preview")
+                                                                         : parser.ReportTitle));
+  if (printObject.Preview()) {
+    printObject.EndJob();  // returns when the preview window is closed
+    return 0;
+  }
   return PrintDirect(printObject, host, err);
+}
+
+bool ViewerJob::NeedsWindow() const {
+  return !options_.exportMode && !options_.emailSend && !options_.emailShow &&
+         !options_.webReportsSend && options_.savePackageFile.empty() &&
+         (options_.preview || options_.printDialog);
+}
+
+int ViewerJob::NoDisplay(const std::string& display, const std::string& reason,
+                         std::ostream& err) const {
+  err << "talvern: \"" << options_.reportFile << "\": "
+      << (options_.preview ? "the preview window" : "the print dialog of /PRINT")
+      << " needs a display, and "
+      << (display.empty() ? "none is available" : display + " cannot be reached") << " ("
+      << reason << "); use /PRINTDIRECT or an /EXPORT- switch to run without one\n";
+  return 1;
+}
+
+void ViewerJob::PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
+                               const TalvernSettings& settings) {
+  PreviewSetup setup;
+  setup.hiddenButtons = ButtonsOfNoButtonCodes(options_.hiddenButtons);
+  for (std::string_view button : ButtonsNotInThisBuild()) setup.hiddenButtons.emplace(button);
+  setup.allowEmail = settings.General.AllowEmail;
+  setup.allowWeb = settings.General.AllowWeb;
+  setup.smallButtons = settings.General.SmallButtons;
+  setup.handTool = settings.General.HandTool;
+  setup.multiPage = settings.General.MultiPage;
+  ViewerCommands commands;
+  commands.RerunReport = [this, &parser, &printObject] { RerunReport(parser, printObject); };
+  commands.OpenReport = [this, &parser, &printObject](const std::string& file,
+                                                      const std::string& pictureDir,
+                                                      std::vector<std::string> extracted) {
+    return OpenReport(parser, printObject, file, pictureDir, std::move(extracted));
+  };
+  printObject.OnPreview_Change_PageSize = commands.RerunReport;
+  windows_->PreparePreview(setup, std::move(commands));
+}
+
+void ViewerJob::RerunReport(TViewParser& parser, TMWPrintObject& printObject) {
+  parser.Reset();
+  printObject.CloseJob();
+  printObject.StartJob();
+  parser.ProcessReport();
+  printObject.EndJob();
+}
+
+bool ViewerJob::OpenReport(TViewParser& parser, TMWPrintObject& printObject,
+                           const std::string& file, const std::string& pictureDir,
+                           std::vector<std::string> extractedFiles) {
+  std::error_code error;
+  if (!fs::exists(file, error)) return false;
+  // The files of the report shown so far go now; the new report's stay until the next
+  // one is opened or the run ends, since a later paper change reads them again.
+  RemoveOpenedFiles();
+  openedFiles_ = std::move(extractedFiles);
+  parser.ReportFile = file;
+  parser.SearchDir = pictureDir.empty() || pictureDir.back() == '/' ? pictureDir : pictureDir + "/";
+  RerunReport(parser, printObject);
+  return true;
+}
+
+void ViewerJob::RemoveOpenedFiles() {
+  std::error_code error;
+  for (const std::string& name : openedFiles_) {
+    if (fs::is_regular_file(name, error)) {
+      fs::remove(name, error);
+    } else if (fs::is_directory(name, error)) {
+      fs::remove_all(name, error);
+    }
+  }
+  openedFiles_.clear();
 }
 
 int ViewerJob::PrintDirect(TMWPrintObject& printObject, CupsPrintHost& host,
                            std::ostream& err) {
   printObject.EndJob();
+  if (windows_ != nullptr && windows_->PrintDialogCancelled()) {
+    printCancelled_ = true;  // the user's choice: nothing printed, nothing deleted
+    return 0;
+  }
   if (host.Failure()) {
     err << "talvern: \"" << options_.reportFile << "\" was not printed: " << *host.Failure()
         << '\n';
@@ -231,6 +334,7 @@ void ViewerJob::CleanUp(const TViewParser& parser, bool outputMade, std::ostream
     }
   }
   TempFiles.clear();
+  RemoveOpenedFiles();
 }
 
 }  // namespace talvern

@@ -11,6 +11,15 @@
 //   display is missing. "/EMAIL" and "/WEBREPORTS" deliver without a window; a delivery
 //   that fails exits 1 with the reason on `err` and keeps the report file.
 // - "/PRINTDIRECT" prints on a CUPS destination; "/EXPORT-..." writes the export file.
+// - The windows (preview, print dialog, progress form) come from `Windows`, which
+//   talvern's main() sets; a run makes them only after a display has answered
+//   (DisplayProbe.h). A run that needs a window (the preview, the print dialog of
+//   "/PRINT") and finds no display ends before the report is processed, with a message
+//   naming the display and exit status 1; other runs go on without a progress window.
+//   A cancelled print dialog prints nothing and keeps the report file (exit status 0).
+// - While the preview is open it may run the report again (another paper) or open
+//   another report (ViewerCommands); files unpacked for an opened report stay until
+//   another report is opened or the run ends.
 // - The report file is deleted at the end when the reader's AutoDelete is on (setting,
 //   "/DEL", "/NODEL", or the report itself), but only when the output succeeded, so a
 //   failed run never loses the report. TempFiles are removed at the end of every run.
@@ -21,6 +30,8 @@
 #include <vector>
 
 #include "viewer/ViewerOptions.h"
+#include "viewer/preview/DisplayProbe.h"
+#include "viewer/preview/ViewerWindows.h"
 
 namespace talvern {
 
@@ -44,15 +55,31 @@ class ViewerJob {
   /// is removed at the end of the run, a file when it is one, else a directory.
   std::vector<std::string> TempFiles;
 
+  /// Makes the windows of a run; unset in a build without windows.
+  ViewerWindowsFactory Windows;
+  /// Tells whether the windows can be shown (tests of the windows replace it).
+  std::function<DisplayProbeResult()> Display = ProbeDisplay;
+
  private:
   int FinishReport(TViewParser& parser, TMWPrintObject& printObject, CupsPrintHost& host,
                    const TalvernSettings& settings, std::ostream& err);
   int PrintDirect(TMWPrintObject& printObject, CupsPrintHost& host, std::ostream& err);
   int Unavailable(const std::string& output, bool needsWindow, std::ostream& err) const;
   void CleanUp(const TViewParser& parser, bool outputMade, std::ostream& err);
+  bool NeedsWindow() const;
+  int NoDisplay(const std::string& display, const std::string& reason, std::ostream& err) const;
+  void PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
+                      const TalvernSettings& settings);
+  void RerunReport(TViewParser& parser, TMWPrintObject& printObject);
+  bool OpenReport(TViewParser& parser, TMWPrintObject& printObject, const std::string& file,
+                  const std::string& pictureDir, std::vector<std::string> extractedFiles);
+  void RemoveOpenedFiles();
 
   ViewerOptions options_;
   std::string programDir_;
+  ViewerWindows* windows_ = nullptr;      // the run's windows; null without a display
+  bool printCancelled_ = false;           // the print dialog was cancelled
+  std::vector<std::string> openedFiles_;  // unpacked for the report opened last
 };
 
 }  // namespace talvern

@@ -133,6 +133,7 @@ TEST_F(PreviewPrint, PrintShowsTheDialogAndProgressWithoutAPreview) {
   const fs::path report = dir_ / "report.txt";
   WriteText(report, PagesReport(3));
   ViewerJob job(ParseCommandLine({report.string(), "/PRINT", "/NODEL"}), dir_.Path().string());
+  job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
   GuiWindows* made = nullptr;
   bool previewDuringDialog = true;
   bool progressShown = false;

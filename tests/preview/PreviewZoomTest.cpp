@@ -34,7 +34,7 @@ TEST(PreviewZoom, PageSizesRoundAndTurnInLandscape) {
     bool landscape;
     int pixelsWide, pixelsHigh;
   } cases[] = {
-      {1.0, 8.27, 11.69, false, 794, 1122},  // A4: 793.92 and 1122.24 rounded
+      {1.0, 8.27, 11.69, false, 794, 1122},  // 793.92 and 1122.24 rounded
       {1.0, 8.27, 11.69, true, 1122, 794},
       {0.64, 8.5, 14, false, 522, 860},  // Legal at "70 %": 522.24, 860.16
       {3.0, 8.5, 11, false, 2448, 3168},

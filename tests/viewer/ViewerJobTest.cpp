@@ -51,11 +51,12 @@ TEST_F(ViewerRun, OutputsNeedingAWindowFailWithAMessage) {
   }
 }
 
-TEST_F(ViewerRun, WithADisplayTheWindowIsNotInThisBuild) {
+TEST_F(ViewerRun, ADisplayThatDoesNotAnswerIsNamed) {
   const fs::path report = Report("r.txt", kReport);
   const RunResult run = Talvern({report.string()}, "DISPLAY=:99");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("the preview window is not available in this build"), std::string::npos)
+  EXPECT_NE(run.err.find("the preview window needs a display, and DISPLAY=:99 cannot be reached"),
+            std::string::npos)
       << run.err;
 }
 

@@ -7,6 +7,7 @@
 #include "pdf/programs/ProgramArguments.h"
 #include "viewer/ViewerJob.h"
 #include "viewer/ViewerOptions.h"
+#include "viewer/gui/GuiWindows.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ constexpr const char* kUsage =
     "  /EMAIL                  send the report as PDF to the recipients of its EMAIL tag\n"
     "  /LOGEMAIL FILE          e-mail log (default qevemail.log in the program directory)\n"
     "  /WEBREPORTS             upload the report to the section its WEBREPORTS tag names\n"
-    "Without /PRINTDIRECT or an /EXPORT- switch the report is shown in the preview window,\n"
-    "which needs a display.\n";
+    "  /PRINT                  print after the print dialog, without the preview\n"
+    "  /NOBUTTON CODES         hide preview buttons (1 search ... B print)\n"
+    "Without /PRINT, /PRINTDIRECT or an /EXPORT- switch the report is shown in the preview\n"
+    "window, which needs a display.\n";
 
 }  // namespace
 
@@ -36,6 +39,8 @@ int main(int argc, char** argv) {
   try {
     talvern::ViewerJob job(talvern::ParseCommandLine(talvern::ProgramParameters(argc, argv)),
                            talvern::ProgramDirectory());
+    // Qt gets only the program name: no report parameter may be read as a Qt option.
+    job.Windows = talvern::MakeViewerWindowsFactory(argc > 0 ? argv[0] : "talvern");
     return job.Run(std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "talvern: " << e.what() << '\n';

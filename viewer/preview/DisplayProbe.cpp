@@ -87,10 +87,10 @@ std::string ProbeX11(const std::string& display) {
 DisplayProbeResult ProbeDisplay() {
   DisplayProbeResult result;
   const std::string platform = Environment("QT_QPA_PLATFORM");
-  for (std::string_view headless : {"offscreen", "minimal", "vnc", "linuxfb", "eglfs"}) {
-    if (platform.rfind(headless, 0) == 0) {
-      result.reachable = true;
+  for (std::string_view invisible : {"offscreen", "minimal"}) {
+    if (platform.rfind(invisible, 0) == 0) {
       result.display = "QT_QPA_PLATFORM=" + platform;
+      result.reason = "that platform shows no window";
       return result;
     }
   }

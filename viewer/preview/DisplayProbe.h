@@ -7,8 +7,8 @@
 //   is "[host]:number[.screen]": no host (or "unix") is the local socket
 //   /tmp/.X11-unix/X<number>, a host is TCP port 6000 + number. The probe connects and
 //   closes at once; it waits at most about a second for a remote host.
-// - An explicit QT_QPA_PLATFORM that needs no display ("offscreen", "minimal", "vnc",
-//   "linuxfb", "eglfs") counts as reachable: whoever set it chose that platform.
+// - An explicit QT_QPA_PLATFORM whose windows nobody sees ("offscreen", "minimal") counts
+//   as unreachable: a modal preview there would wait for ever, and hang a spooler.
 #pragma once
 
 #include <string>
