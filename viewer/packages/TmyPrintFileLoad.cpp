@@ -10,6 +10,7 @@
 #include "viewer/packages/PackageCompression.h"
 #include "viewer/packages/PackageError.h"
 #include "viewer/packages/PackageFormat.h"
+#include "viewer/packages/PackagePictures.h"
 #include "viewer/packages/TmyPrintFile.h"
 
 namespace talvern {
@@ -71,7 +72,9 @@ void TmyPrintFile::Extract(const std::string& packagePath) {
 
   for (const PackageEntry& entry : entries) {
     const std::string path = JoinPath(extractionDir_, entry.name);
-    WriteFileAtomically(path, entry.content);
+    WriteFileAtomically(path, entry.type == kPackagePicture
+                                  ? ExtractedPictureBytes(entry.name, entry.content)
+                                  : entry.content);
     if (std::find(extracted_.begin(), extracted_.end(), path) == extracted_.end()) {
       extracted_.push_back(path);
     }

@@ -80,10 +80,16 @@ TEST(TmyPrintFile, SavedReportLoadsBackIntoTheSameFiles) {
   for (const char* same : {"logo.jpg", "stamp.gif", "part1.txt", "part2.txt"}) {
     EXPECT_EQ(ReadFile(out / same), ReadFile(tree.dir.Path() / same)) << same;
   }
-  // Not JPEG or GIF: a bitmap stream under the picture's own name, with the same pixels.
-  const std::vector<std::uint8_t> bmp = readPictureFile((out / "chart.png").string());
+  // Not JPEG or GIF: the package holds a bitmap stream under the picture's own name ...
+  const std::string& stored = entries.back().content;
+  const std::vector<std::uint8_t> bmp(stored.begin(), stored.end());
   EXPECT_EQ(sniffPictureFormat(bmp), PictureFormat::Bmp);
   EXPECT_EQ(decodeBmp(bmp, "chart.png").pixels(),
+            loadPicture(tree.dir.File("chart.png")).pixels());
+  // ... and extraction writes it as the PNG its name promises, so that it loads again.
+  const std::vector<std::uint8_t> png = readPictureFile((out / "chart.png").string());
+  EXPECT_EQ(sniffPictureFormat(png), PictureFormat::Png);
+  EXPECT_EQ(loadPicture((out / "chart.png").string()).pixels(),
             loadPicture(tree.dir.File("chart.png")).pixels());
 
   loader.RemoveExtracted();
