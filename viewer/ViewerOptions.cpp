@@ -111,6 +111,8 @@ ViewerOptions ParseCommandLine(const std::vector<std::string>& parameters) {
       options.emailLogFile = next;
     } else if (name == "/WEBREPORTS") {
       options.webReportsSend = true;
+    } else if (name == "/SAVEPACKAGE") {
+      options.savePackageFile = next;
     }
     // "/CRYPT" is accepted and has no effect; anything else is ignored.
   }

@@ -72,6 +72,8 @@ struct ViewerOptions {
   std::string emailLogFile;
   /// "/DEL" (true) or "/NODEL" (false), the last one given; unset: the AutoDelete setting.
   std::optional<bool> deleteReport;
+  /// "/SAVEPACKAGE": write the report's package to this file instead of any other output.
+  std::string savePackageFile;
 };
 
 /// Reads the viewer's parameters (without the program name).
