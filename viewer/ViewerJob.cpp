@@ -19,6 +19,8 @@
 #include "viewer/delivery/CommandLineDelivery.h"
 #include "viewer/escape/EscConverter.h"
 #include "viewer/exports/ExportDispatch.h"
+#include "viewer/packages/PackageError.h"
+#include "viewer/packages/PackageRun.h"
 #include "viewer/preview/PreviewComponents.h"
 #include "viewer/printing/CupsPrintHost.h"
 
@@ -108,6 +110,32 @@ int ViewerJob::Run(std::ostream& err) {
     if (options_.progress) printObject.SetProgress(Porcent);
     activeHost.ProcessEvents();  // the host pumps at most once per interval
   };
+
+  // A report package is opened as the report it carries, its pictures and included files
+  // found where it was extracted.
+  std::unique_ptr<OpenedPackage> package;
+  if (IsReportPackage(options_.reportFile)) {
+    try {
+      package = std::make_unique<OpenedPackage>(parser, options_.reportFile,
+                                                settings.General.TempDir);
+    } catch (const PackageError& e) {
+      err << "talvern: " << e.what() << '\n';
+      return 1;
+    }
+    parser.ReportFile = package->ReportFile();
+    parser.SearchDir = package->SearchDir();
+  }
+  if (!options_.savePackageFile.empty()) {
+    int saved = 0;
+    try {
+      SaveReportPackage(parser, parser.ReportFile, options_.savePackageFile);
+    } catch (const PackageError& e) {
+      err << "talvern: " << e.what() << '\n';
+      saved = 1;
+    }
+    CleanUp(parser, saved == 0, err);
+    return saved;
+  }
 
   std::unique_ptr<EscConverter> escConverter;
   if (!options_.escFile.empty()) {
