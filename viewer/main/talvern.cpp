@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: talvern REPORT [switches]\n"
+    "  REPORT                  a report file, or a report package (.pdv) opened as its report\n"
     "  /PRINTDIRECT            print without a dialog on the chosen CUPS destination\n"
     "  /PRINTER NAME           the destination (default: the default destination)\n"
     "  /COPIES n  /FROMPAGE n  /TOPAGE n\n"
@@ -26,6 +27,8 @@ constexpr const char* kUsage =
     "  /WEBREPORTS             upload the report to the section its WEBREPORTS tag names\n"
     "  /PRINT                  print after the print dialog, without the preview\n"
     "  /NOBUTTON CODES         hide preview buttons (1 search ... B print)\n"
+    "  /SAVEPACKAGE FILE.pdv   write the report with its pictures and included files\n"
+    "                          into a report package, and nothing else\n"
     "Without /PRINT, /PRINTDIRECT or an /EXPORT- switch the report is shown in the preview\n"
     "window, which needs a display.\n";
 
