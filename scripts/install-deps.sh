@@ -18,6 +18,8 @@ PACKAGES=(
   python3-xlrd python3-olefile libreoffice-calc-nogui
   # delivery and spooler peers on 127.0.0.1: SMTP, FTP, SOCKS5, certificates
   python3-aiosmtpd python3-pyftpdlib microsocks openssl curl
+  # the Debian package, its manual pages and the checks of its desktop and unit files
+  dpkg-dev help2man lintian man-db systemd
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
