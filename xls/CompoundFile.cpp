@@ -161,6 +161,37 @@ void Emit(std::string_view stream, const std::function<void(std::string_view)>& 
 
 std::string Cause(int error) { return std::strerror(error); }
 
+/// Writes every byte to fd; false with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return true;
+}
+
+void WriteStraight(const std::string& fileName, std::string_view stream) {
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) throw XlsError("Can't save the workbook \"" + fileName + "\": " + Cause(errno));
+  bool ok = true;
+  int error = 0;
+  Emit(stream, [&](std::string_view bytes) {
+    if (ok && !WriteAll(fd, bytes)) {
+      ok = false;
+      error = errno;
+    }
+  });
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) throw XlsError("Can't save the workbook \"" + fileName + "\": " + Cause(error));
+}
+
 }  // namespace
 
 std::string CompoundFileBytes(std::string_view stream) {
@@ -174,13 +205,31 @@ void WriteCompoundFile(const std::string& fileName, std::string_view stream) {
   if (fileName.empty() || !target.has_filename()) {
     throw XlsError("Can't save the workbook \"" + fileName + "\": no file name");
   }
+  // A pipe or a device (/dev/stdout) has no directory to stage a file in: it is written
+  // straight, as it is read. Names under /dev and /proc are taken as such whatever they
+  // lead to (/dev/stdout of a shell redirected to a file leads to that file), so that a
+  // rename never replaces a device's name.
+  std::error_code statusError;
+  const std::filesystem::file_status status = std::filesystem::status(target, statusError);
+  if (fileName.starts_with("/dev/") || fileName.starts_with("/proc/") ||
+      (!statusError && (status.type() == std::filesystem::file_type::fifo ||
+                        status.type() == std::filesystem::file_type::character))) {
+    WriteStraight(fileName, stream);
+    return;
+  }
+  // A link is followed: the workbook replaces the file it leads to, not the link.
+  std::filesystem::path staged = target;
+  if (std::filesystem::is_symlink(target, statusError)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, statusError);
+    if (!statusError) staged = resolved;
+  }
   // A new name beside the target, never an existing file; the mode is what any new file
   // gets under the process's umask.
   static int serial = 0;
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = (target.parent_path() / ("." + target.filename().string() + ".tmp" +
+    temp = (staged.parent_path() / ("." + staged.filename().string() + ".tmp" +
                                      std::to_string(::getpid()) + "-" + std::to_string(++serial)))
                .string();
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -190,15 +239,9 @@ void WriteCompoundFile(const std::string& fileName, std::string_view stream) {
   bool ok = true;
   int error = 0;
   Emit(stream, [&](std::string_view bytes) {
-    while (ok && !bytes.empty()) {
-      const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-      if (wrote < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        error = errno;
-        break;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    if (ok && !WriteAll(fd, bytes)) {
+      ok = false;
+      error = errno;
     }
   });
   if (ok && ::fsync(fd) != 0) {
@@ -209,7 +252,7 @@ void WriteCompoundFile(const std::string& fileName, std::string_view stream) {
     ok = false;
     error = errno;
   }
-  if (ok && std::rename(temp.c_str(), fileName.c_str()) != 0) {
+  if (ok && std::rename(temp.c_str(), staged.c_str()) != 0) {
     ok = false;
     error = errno;
   }

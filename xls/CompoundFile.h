@@ -9,7 +9,9 @@
 //   beyond the header's 109 are listed in DIFAT sectors.
 // - WriteCompoundFile writes under a temporary name beside the target and renames it over
 //   the target; on any failure it removes the temporary file and throws XlsError naming
-//   the target and the cause.
+//   the target and the cause. A target that is a link is followed (the file it leads to
+//   is replaced, the link kept). A pipe, a character device, or any name under /dev or
+//   /proc (/dev/stdout) is written straight instead.
 #pragma once
 
 #include <string>

@@ -374,5 +374,18 @@ TEST_F(XlsCommandLine, UnwritableTargetFails) {
       << result.err;
 }
 
+// A device name is written straight, never replaced: /proc/self/fd/1 of a run whose
+// standard output goes to a file leads to that file, and the workbook arrives there.
+TEST_F(XlsCommandLine, StandardOutputTarget) {
+  TALVERN_REQUIRE_XLRD();
+  const std::filesystem::path report = Report("r.txt", "<DETAIL>\r\npiped\r\n");
+  const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY TALVERN_HOME=" + ShellQuote(Home().string()) +
+                           " " + ShellQuote(std::string(TALVERN_BINARY_DIR) + "/viewer/talvern") + " " +
+                           ShellQuote(report.string()) + " /EXPORT-EXCEL /proc/self/fd/1 /NOPROGRESS > " +
+                           ShellQuote(Path("out.xls").string()) + " 2>/dev/null; echo $?";
+  EXPECT_EQ(Output(line), "0\n");
+  EXPECT_EQ(DumpXls(Path("out.xls")), "[Sheet1]\nA2 text 'piped' align=left\n");
+}
+
 }  // namespace
 }  // namespace talvern

@@ -3,13 +3,16 @@
 // them: styles that accumulate, shared strings cut over CONTINUE records, colours beyond
 // the palette, sheet names, merges, font heights, and saves that fail cleanly.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/xls/XlsTestSupport.h"
 #include "xls/CompoundFile.h"
@@ -266,6 +269,40 @@ TEST(XlsWorkbook, FailedSaveLeavesNothingBehind) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
   EXPECT_EQ(entries, 1);  // the directory only: no temporary file left
+}
+
+// A pipe is written straight (there is no directory to stage a file in) and stays a pipe.
+TEST(XlsWorkbook, SavesIntoAPipe) {
+  TALVERN_REQUIRE_XLRD();
+  const std::filesystem::path dir = OwnDirectory();
+  const std::filesystem::path fifo = dir / "pipe.xls";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
+  XlsWorkbook book;
+  book.Sheet(0).Cell(0, 0).SetValue("through a pipe");
+  book.Save(fifo.string());
+  reader.join();
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  WriteBytes(dir / "received.xls", received);
+  EXPECT_EQ(DumpXls(dir / "received.xls"), "[Sheet1]\nA1 text 'through a pipe'\n");
+}
+
+// A link is followed: the file it leads to gets the workbook and the link stays a link.
+TEST(XlsWorkbook, SavesThroughALink) {
+  TALVERN_REQUIRE_XLRD();
+  const std::filesystem::path dir = OwnDirectory();
+  std::filesystem::create_directories(dir / "real");
+  WriteBytes(dir / "real" / "book.xls", "old");
+  std::filesystem::create_symlink("real/book.xls", dir / "link.xls");
+  XlsWorkbook book;
+  book.Sheet(0).Cell(0, 0).SetValue("linked");
+  book.Save((dir / "link.xls").string());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.xls"));
+  EXPECT_EQ(DumpXls(dir / "real" / "book.xls"), "[Sheet1]\nA1 text 'linked'\n");
 }
 
 }  // namespace

@@ -100,8 +100,10 @@ class XlsWalker final : public ReportLineWalker {
   void ExcelTag();
   void HeaderBoxes();
   void HeaderImages();
+  /// Anchors a picture rowOffset rows below the current row; a body picture (not the
+  /// heading's) also widens its column and pushes the next row below it.
   void AnchorPicture(const RgbBitmap& picture, double widthInches, double heightInches,
-                     int column, int rowOffset, bool raiseWidth);
+                     int column, int rowOffset, bool bodyPicture);
 
   XlsSheet& Sheet() { return book_.Sheet(sheet_); }
   /// The current font as a cell font, converted again only when the font changed.
@@ -137,6 +139,8 @@ class XlsWalker final : public ReportLineWalker {
 // ----- heading -------------------------------------------------------------------------
 
 void XlsWalker::Heading() {
+  // An EXCEL tag in a TITLEDETAIL band writes a heading within the heading.
+  const bool outer = inHeading_;
   inHeading_ = true;
   if (parser_.LastColumn() == 0) {
     HeaderBoxes();
@@ -171,7 +175,7 @@ void XlsWalker::Heading() {
     }
     NextRow();
   }
-  inHeading_ = false;
+  inHeading_ = outer;
 }
 
 void XlsWalker::HeaderBoxes() {
@@ -518,7 +522,7 @@ void XlsWalker::ImgTag() {
 }
 
 void XlsWalker::AnchorPicture(const RgbBitmap& picture, double widthInches, double heightInches,
-                              int column, int rowOffset, bool raiseWidth) {
+                              int column, int rowOffset, bool bodyPicture) {
   if (column > kXlsMaxColumns) {
     ++droppedPictures_;
     return;
@@ -537,7 +541,7 @@ void XlsWalker::AnchorPicture(const RgbBitmap& picture, double widthInches, doub
     placed.height = height;
     // The column takes the picture's width (and the offset before it), so that the
     // picture stays within its column.
-    if (raiseWidth) Sheet().RaiseColumnWidthPixels(column - 1, width + kPictureOffset);
+    if (bodyPicture) Sheet().RaiseColumnWidthPixels(column - 1, width + kPictureOffset);
     Sheet().AddPicture(std::move(placed));
   } catch (const PictureError&) {
     return;  // a picture that cannot be converted is left out, as on the page
@@ -545,7 +549,7 @@ void XlsWalker::AnchorPicture(const RgbBitmap& picture, double widthInches, doub
     ++droppedPictures_;
     return;
   }
-  rowSpan_ = std::max(rowSpan_, rowOffset);
+  if (bodyPicture) rowSpan_ = std::max(rowSpan_, rowOffset);
 }
 
 void XlsWalker::FontTag() {
