@@ -16,7 +16,9 @@
 
 #include "common/ui/TTamIdioma.h"
 #include "common/ui/TTamSkins.h"
+#include "common/ui/ViewerSkinProperties.h"
 #include "common/ui/qt/QtComponent.h"
+#include "common/ui/qt/QtTranslation.h"
 #include "tests/common/settings/TestSupport.h"
 #include "tests/ui/FakeComponents.h"
 
@@ -167,6 +169,41 @@ TEST(QtAdapter, AFormOwnsItsNamedObjectsButNotOtherWindows) {
   EXPECT_EQ(std::ranges::count(names, "lblMsgExport"), 0);
   EXPECT_TRUE(preview.IsForm());
   EXPECT_EQ(preview.ClassName(), "TPreviewForm");
+}
+
+TEST(QtAdapter, TheSettingsChooseTheLanguageAndTheSkinOfEveryWindow) {
+  QtForms forms;
+  test::TempDir dir;
+  test::WriteBytes(dir / "Spanish.lng",
+                   "[Translations]\nPreviewForm.Caption=Vista previa\n[Messages]\nExporting=Exportando\n");
+  std::filesystem::create_directory(dir / "Skins");
+  test::WriteBytes(dir / "Skins" / "blue.skn",
+                   "[Colors]\nTPreviewForm.Color=RGB(0,0,128)\nTxpComboBox.Font.Size=15\n");
+  GeneralSettings general;
+  general.Language = "spanish.lng";
+  general.Skin = "blue.skn";
+  TranslateApplication(dir.path().string(), general);
+  ApplySkinToApplication(dir.path().string(), general, ViewerSkinProperties());
+  EXPECT_EQ(forms.preview.windowTitle(), "Vista previa");
+  EXPECT_EQ(forms.preview.palette().color(QPalette::Window), QColor(0, 0, 128));
+  // Font.Size of a combo box is one of the viewer's skin keys.
+  EXPECT_EQ(Named<QComboBox>(forms.exportDialog, "cmbType")->font().pointSize(), 15);
+  EXPECT_EQ(MessageTranslator(dir.path().string(), general).TranslateMessage("Exporting"), "Exportando");
+
+  general.Skin = "Default";
+  test::WriteBytes(dir / "Skins" / "Default", "[Colors]\nTPreviewForm.Color=RGB(255,0,0)\n");
+  ApplySkinToApplication(dir.path().string(), general);
+  EXPECT_EQ(forms.preview.palette().color(QPalette::Window), QColor(0, 0, 128)) << "Default is no skin";
+}
+
+TEST(QtAdapter, TheViewerSkinListHoldsItsKeysAsSpelled) {
+  const auto& keys = ViewerSkinProperties();
+  EXPECT_EQ(keys.size(), 80u);
+  EXPECT_EQ(keys.front(), "TPreviewForm.Color");
+  EXPECT_EQ(keys.back(), "TStringGrid.FixedColor");
+  EXPECT_NE(std::ranges::find(keys, "TxpPanel.TitleShadowOnMoseEnter"), keys.end());
+  EXPECT_NE(std::ranges::find(keys, "TxpButton.Font.Size"), keys.end());
+  EXPECT_EQ(std::ranges::find(keys, "TxpBitBtn.Font.Size"), keys.end());
 }
 
 }  // namespace
