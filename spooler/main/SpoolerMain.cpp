@@ -1,5 +1,6 @@
 #include "spooler/main/SpoolerMain.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -7,8 +8,21 @@
 
 #include "common/settings/ProgramDirectory.h"
 #include "spooler/WindowlessRun.h"
+#include "spooler/gui/SpoolerWindow.h"
 
 namespace talvern {
+namespace {
+
+/// A window can be shown: DISPLAY or WAYLAND_DISPLAY is set and not empty.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -22,7 +36,10 @@ int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
     return 2;
   }
   try {
-    return RunWindowless(kind, ProgramDirectory(), ViewerDirectory(), args.once);
+    if (args.noWindow || args.once || !HasDisplay()) {
+      return RunWindowless(kind, ProgramDirectory(), ViewerDirectory(), args.once);
+    }
+    return RunSpoolerWindow(kind, ProgramDirectory(), ViewerDirectory(), argc, argv);
   } catch (const std::exception& e) {
     std::cerr << (kind == SpoolerKind::Net ? "netspooler: " : "dirspooler: ") << e.what() << '\n';
     return 1;
