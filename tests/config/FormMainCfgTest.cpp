@@ -235,6 +235,23 @@ TEST_F(ConfigWindow, QueuesAreAddedSavedAndDeletedAtOnce) {
   EXPECT_FALSE(IniFile(dir / "dirspooler.dat").SectionExists("QUEUE_Sales"));
 }
 
+TEST_F(ConfigWindow, AQueueWhosePrinterIsNotInstalledIsSavedWithoutOne) {
+  WriteBytes(dir / "dirspooler.dat",
+             "[QUEUE_Stock]\r\nName=Stock\r\nDirSpool=/srv/stock\r\nPrinter=warehouse\r\nEscFile=none\r\n");
+  Open();
+  auto* list = W<QListWidget>("lstQueuesWIN");
+  ASSERT_EQ(list->count(), 1);
+  list->setCurrentRow(0);
+  EXPECT_EQ(W<QLineEdit>("txtDirQueueWIN")->text(), "/srv/stock");
+  EXPECT_EQ(W<QComboBox>("cmbPrinterWIN")->currentIndex(), -1);
+  EXPECT_EQ(W<QComboBox>("cmbEscFileWIN")->currentText(), "none");
+  Click("btnModifyQueueWIN");
+  Click("btnSaveQueueWIN");
+  EXPECT_EQ(Stored("dirspooler.dat", "QUEUE_Stock", "Printer"), "");
+  EXPECT_EQ(Stored("dirspooler.dat", "QUEUE_Stock", "EscFile"), "none");
+  EXPECT_EQ(list->count(), 1);
+}
+
 TEST_F(ConfigWindow, EscapeDefinitionsAreCreatedEditedAndClosed) {
   Open();
   auto* files = W<QComboBox>("cmbEscFile");
