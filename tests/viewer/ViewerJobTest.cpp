@@ -84,12 +84,12 @@ TEST_F(ViewerRun, UnknownExportKindWritesNothing) {
   EXPECT_FALSE(fs::exists(Path("out.txt.TXT")));
 }
 
-TEST_F(ViewerRun, ExcelIsReportedAsMissing) {
+TEST_F(ViewerRun, ExcelWritesTheWorkbook) {
   const fs::path report = Report("r.txt", kReport);
   const RunResult run = Talvern({report.string(), "/EXPORT-EXCEL", Path("out").string()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("out.XLS"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Excel export is not available"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
+  // A compound document file, named with the kind's extension.
+  EXPECT_EQ(ReadFile(Path("out.XLS")).substr(0, 8), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
 }
 
 struct DeleteCase {
