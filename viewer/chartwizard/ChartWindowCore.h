@@ -22,23 +22,24 @@ namespace talvern {
 
 class ZERIzaraZizaz;
 
-/// A kind button of the chart window: its component name, hint and kind.
+/// A kind button of the chart window: its component name, hint, caption and kind.
 struct ChartKindButton {
   const char* name;
   const char* hint;
+  const char* caption;
   ChartKind kind;
 };
 
 /// The eight kind buttons in the window's order.
 inline constexpr std::array<ChartKindButton, 8> kChartKindButtons{{
-    {"SpeedButton3", "ShowAsBar", ChartKind::Bar},
-    {"SpeedButton8", "ShowAsBarWithAve", ChartKind::BarAverage},
-    {"SpeedButton4", "ShowAsLine", ChartKind::Line},
-    {"SpeedButton5", "ShowAs100StackedBar", ChartKind::Stacked100},
-    {"SpeedButton6", "ShowAsStackedBar", ChartKind::Stacked},
-    {"SpeedButton10", "ShowAsPie...just the first series!", ChartKind::Pie},
-    {"SpeedButton12", "ShowAsMark", ChartKind::Mark},
-    {"SpeedButton14", "ShowAsDeltaAverage", ChartKind::DeltaAverage},
+    {"SpeedButton3", "ShowAsBar", "Bar", ChartKind::Bar},
+    {"SpeedButton8", "ShowAsBarWithAve", "Bar + avg", ChartKind::BarAverage},
+    {"SpeedButton4", "ShowAsLine", "Line", ChartKind::Line},
+    {"SpeedButton5", "ShowAs100StackedBar", "100 %", ChartKind::Stacked100},
+    {"SpeedButton6", "ShowAsStackedBar", "Stacked", ChartKind::Stacked},
+    {"SpeedButton10", "ShowAsPie...just the first series!", "Pie", ChartKind::Pie},
+    {"SpeedButton12", "ShowAsMark", "Marks", ChartKind::Mark},
+    {"SpeedButton14", "ShowAsDeltaAverage", "Delta avg", ChartKind::DeltaAverage},
 }};
 
 /// The prompt and title of the series question, and its default answer.

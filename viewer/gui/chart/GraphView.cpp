@@ -49,35 +49,35 @@ TfrmGraphView::TfrmGraphView(const ZERIzaraZizaz& chart, ChartDialogs& dialogs,
   panel_ = new ChartPanel(chart_, this);
   layout->addWidget(panel_, 1);
 
-  connect(Button("btnExit", "Close graph"), &QToolButton::clicked, this, &QDialog::accept);
-  connect(Button("SpeedButton1", "GraphToClipboard "), &QToolButton::clicked, this,
+  connect(Button("btnExit", "Close graph", "Close"), &QToolButton::clicked, this, &QDialog::accept);
+  connect(Button("SpeedButton1", "GraphToClipboard ", "Copy"), &QToolButton::clicked, this,
           [this] { Guarded([this] { CopyToClipboard(); }); });
-  connect(Button("SpeedButton2", "PrintGraph"), &QToolButton::clicked, this, [this] { Guarded([this] { Print(); }); });
+  connect(Button("SpeedButton2", "PrintGraph", "Print"), &QToolButton::clicked, this, [this] { Guarded([this] { Print(); }); });
   for (const ChartKindButton& kind : kChartKindButtons) {
-    connect(Button(kind.name, kind.hint), &QToolButton::clicked, this,
+    connect(Button(kind.name, kind.hint, kind.caption), &QToolButton::clicked, this,
             [this, k = kind.kind] { Guarded([this, k] { SetKind(k); }); });
   }
-  connect(Button("SpeedButton7", "ChangeXValuesWithSeries"), &QToolButton::clicked, this, [this] {
+  connect(Button("SpeedButton7", "ChangeXValuesWithSeries", "Swap"), &QToolButton::clicked, this, [this] {
     Guarded([this] {
       chart_.Transpose();
       panel_->update();
     });
   });
-  connect(Button("SpeedButton9", "SetColorForSeries ... changes a single color."), &QToolButton::clicked, this,
+  connect(Button("SpeedButton9", "SetColorForSeries ... changes a single color.", "Colour"), &QToolButton::clicked, this,
           [this] { Guarded([this] { ChangeSeriesColor(); }); });
-  connect(Button("SpeedButton11", "SetHeaderFontName"), &QToolButton::clicked, this,
+  connect(Button("SpeedButton11", "SetHeaderFontName", "Font"), &QToolButton::clicked, this,
           [this] { Guarded([this] { ChangeHeaderFont(); }); });
-  connect(Button("btnSaveScheme", "Save color Scheme"), &QToolButton::clicked, this,
+  connect(Button("btnSaveScheme", "Save color Scheme", "Save scheme"), &QToolButton::clicked, this,
           [this] { Guarded([this] { SaveScheme(); }); });
   static_cast<QHBoxLayout*>(bar->layout())->addStretch();
   resize(800, 600);
 }
 
-QToolButton* TfrmGraphView::Button(const char* name, const char* hint) {
+QToolButton* TfrmGraphView::Button(const char* name, const char* hint, const char* caption) {
   auto* button = new QToolButton(findChild<QWidget*>(QStringLiteral("Panel1")));
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(QString::fromLatin1(hint));
-  button->setText(QString::fromLatin1(hint).section(QLatin1Char('.'), 0, 0).trimmed());
+  button->setText(QString::fromLatin1(caption));
   button->parentWidget()->layout()->addWidget(button);
   return button;
 }

@@ -40,7 +40,7 @@ class TfrmGraphView final : public QDialog {
   ChartPanel& Panel() { return *panel_; }
 
  private:
-  QToolButton* Button(const char* name, const char* hint);
+  QToolButton* Button(const char* name, const char* hint, const char* caption);
   /// Runs a button's action: no exception leaves a Qt handler, a failure becomes a message.
   void Guarded(const std::function<void()>& action);
   void SetKind(ChartKind kind);
