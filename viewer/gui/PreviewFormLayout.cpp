@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "viewer/gui/ComponentWidgets.h"
 #include "viewer/gui/PageScrollBox.h"
@@ -105,6 +106,14 @@ void TPreviewForm::BuildWindow() {
   multipageButton_->setCheckable(true);
   Button(tools, "btnWatermark");
   static_cast<QHBoxLayout*>(tabPreview->layout())->addStretch();
+  // Zoom and page buttons show glyphs; their names stay in the hints.
+  for (const auto& [name, glyph] : {std::pair{"btnZoomOut", "\u2212"}, std::pair{"btnZoomIn", "+"},
+                                    std::pair{"btnFirstPage", "|\u25C0"},
+                                    std::pair{"btnPreviousPage", "\u25C0"},
+                                    std::pair{"btnNextPage", "\u25B6"},
+                                    std::pair{"btnLastPage", "\u25B6|"}}) {
+    findChild<QToolButton*>(name)->setText(QString::fromUtf8(glyph));
+  }
 
   tabSearchExport_ =
       MakeComponent<QWidget>(pageControl_, PreviewFormComponents(), "tabSearchExport");
@@ -133,6 +142,7 @@ void TPreviewForm::BuildWindow() {
   NameComponent(scrollBox_, PreviewFormComponents(), "ScrollBox1");
   QPalette box = scrollBox_->viewport()->palette();
   box.setColor(QPalette::Window, ToQColor(kPreviewBackground));
+  box.setColor(QPalette::Base, ToQColor(kPreviewBackground));
   scrollBox_->viewport()->setPalette(box);
   scrollBox_->viewport()->setAutoFillBackground(true);
   column->addWidget(scrollBox_, 1);
