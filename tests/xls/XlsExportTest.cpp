@@ -363,6 +363,29 @@ TEST_F(XlsCommandLine, SeventyThousandRowsOverTwoSheets) {
   EXPECT_EQ(lines, "70000\n");
 }
 
+// The cell that finds its sheet full goes to the next sheet, below the heading written
+// there first, in its own column.
+TEST(XlsExport, FullSheetContinuesInTheSameColumn) {
+  TALVERN_REQUIRE_XLRD();
+  std::vector<std::string> report = {"<SET COLUMN AUTOSKIP=OFF>",
+                                     "<DEFCOL 1 TITLE=\"A\" 2 TITLE=\"B\" ALIGN=RIGHT>", "<DETAIL>"};
+  for (int r = 1; r <= 65536; ++r) report.push_back("<COL 2>" + std::to_string(r) + "<BR>");
+  ReportRun run = RunReport(report);
+  const std::filesystem::path file = run.dir / "out.xls";
+  TexpXLSfile exporter(*run.parser);
+  exporter.FileName = file.string();
+  exporter.OnMessage = [](const std::string&) {};
+  exporter.Execute();
+  const std::string script =
+      "import sys, xlrd\n"
+      "b = xlrd.open_workbook(sys.argv[1], ragged_rows=True)\n"
+      "for s in b.sheets():\n"
+      "    print(s.name, s.nrows, s.row_values(0), s.row_values(1), s.row_values(s.nrows - 1))\n";
+  EXPECT_EQ(RunPython(run.dir, script, ShellQuote(file.string())),
+            "Sheet1 65536 ['A', 'B'] ['', 1.0] ['', 65535.0]\n"
+            "Sheet1 (2) 2 ['A', 'B'] ['', 65536.0] ['', 65536.0]\n");
+}
+
 // A workbook that cannot be written fails the command line with a message naming it.
 TEST_F(XlsCommandLine, UnwritableTargetFails) {
   const std::filesystem::path report = Report("r.txt", "<DETAIL>\r\na\r\n");

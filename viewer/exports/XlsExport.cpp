@@ -282,12 +282,16 @@ void XlsWalker::AddCell(int n, const std::string& text) {
     column_ = n;
   }
   const CellValue cell = ValueOf(value, n > 0 ? align : 0);
-  if (column_ > kXlsMaxColumns) {
+  // The column is taken first: a sheet continued for this cell writes its heading,
+  // which moves the cursor.
+  const int column = column_;
+  if (column > kXlsMaxColumns) {
     ++droppedCells_;
   } else {
-    WriteCell(RowWithRoom(0, 1), column_ - 1, cell, align);
+    const int row = RowWithRoom(0, 1);
+    WriteCell(row, column - 1, cell, align);
   }
-  ++column_;
+  column_ = column + 1;
 }
 
 void XlsWalker::PlacedCell(const std::string& text, int col, int cols, int row, int rows,
