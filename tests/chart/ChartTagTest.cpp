@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,20 @@ TEST(ChartTag, NegativeValuesForPieAndStackedAreRefusedWithAMessageAndDrawnAsBef
     EXPECT_EQ(r.chart().Kind(), ChartKind::Bar) << type;
     EXPECT_EQ(r.po().Count("DrawGraphic"), 1) << type;
   }
+}
+
+TEST(ChartTag, RefusalsAlsoGoToTheLog) {
+  test::ReportRun run = test::RunReport(
+      {"<BODY>", "<CHART TYPE=PIE WIDTH=2 HEIGHT=2>", "<CHART VALUE=\"-3\">", "<CHART YRANGE=\"-1\">", "</CHART>"},
+      [](TViewParser& parser, const std::filesystem::path& dir) {
+        parser.LogEnabled = true;
+        parser.LogFile = (dir / "talvern.log").string();
+        parser.PrintObj().OnMessage = [](const std::string&) {};
+      });
+  std::ifstream in(run.dir / "talvern.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Not supported for negative values."), std::string::npos) << log;
+  EXPECT_NE(log.find("YGap must be positive!"), std::string::npos) << log;
 }
 
 TEST(ChartTag, AFixedGapDoesNotCarryOverToTheNextChart) {
