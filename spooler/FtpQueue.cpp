@@ -82,6 +82,7 @@ std::string FtpQueue::RemoteDirectory(const std::string& dirSpool) {
 
 bool FtpQueue::Connect(std::string& reason) {
   connected_ = session_.Login(reason);
+  if (!connected_) reason = context_.settings.FtpServer + ": " + reason;
   return connected_;
 }
 

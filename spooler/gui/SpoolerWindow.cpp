@@ -152,8 +152,10 @@ void SpoolerWindow::AddLogLine(const QString& line) {
 
 void SpoolerWindow::UpdateState() {
   const bool running = engine_->Running();
-  btnConnect_->setEnabled(rules_.ConnectEnabled(running) && !PollRunning());
-  btnDisconnect_->setEnabled(rules_.DisconnectEnabled(running || (wanted_ && PollRunning())));
+  // Spooling that was started counts as on while netspooler tries to log in again.
+  const bool on = running || wanted_;
+  btnConnect_->setEnabled(rules_.ConnectEnabled(on) && !PollRunning());
+  btnDisconnect_->setEnabled(rules_.DisconnectEnabled(on));
   btnQuit_->setEnabled(rules_.QuitEnabled());
   panel0_->setText(Q(engine_->RunningStatus()));
   const bool reconnecting = kind_ == SpoolerKind::Net && wanted_ && !running;

@@ -34,7 +34,10 @@ class SpoolerWindowTest : public SpoolHome {
     static int argc = 1;
     static char name[] = "spooler_window_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Kept to the end of the process: a QApplication destroyed among the static
+    // destructors takes Qt's own process-wide state down in the wrong order.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
     QApplication::setQuitOnLastWindowClosed(false);
   }
   void SetUp() override {
