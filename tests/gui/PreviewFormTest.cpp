@@ -1,6 +1,8 @@
 // The preview window driven by its component names under the offscreen platform: zoom,
 // page box, navigation, keys, multipage slots, placement, page pixels, failing pages.
 #include <QComboBox>
+#include <QGroupBox>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -341,6 +343,42 @@ TEST_F(PreviewWindow, HiddenButtonsHideTheirGroupsAndTheSecondTab) {
 TEST_F(PreviewWindow, ThePrintButtonNeedsAPrinter) {
   TPreviewForm& form = Open(PagesReport(1));  // SetPrinterInstalled was never called
   EXPECT_FALSE(Component<QToolButton>(&form, "btnPrint")->isEnabled());
+}
+
+TEST_F(PreviewWindow, TheHandToolDragsThePage) {
+  PreviewSetup setup;
+  setup.handTool = true;
+  TPreviewForm& form = Open(PagesReport(4), P7_200, setup);
+  form.showNormal();
+  form.resize(700, 500);
+  EXPECT_TRUE(Component<QToolButton>(&form, "btnHand")->isChecked());
+  QWidget* box = form.Slot(1)->PaintBox();
+  EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
+  form.ScrollBox()->SetPosition(200);
+  const QPointF from(200, 300), to(150, 220);
+  QMouseEvent press(QEvent::MouseButtonPress, from, box->mapToGlobal(from), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &press);
+  QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(box, &move);
+  // The page follows the mouse: moved up by 80 and left by 50, the view scrolls down and right.
+  EXPECT_EQ(form.ScrollBox()->Position(), 280);
+  EXPECT_EQ(form.ScrollBox()->HorizontalPosition(), 50);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, box->mapToGlobal(to), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &release);
+  Click("btnHand");
+  EXPECT_FALSE(form.HandTool());
+  EXPECT_NE(box->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(PreviewWindow, SmallButtonsDropTheGroupTitles) {
+  PreviewSetup setup;
+  setup.smallButtons = true;
+  TPreviewForm& form = Open(PagesReport(1), P6_Full, setup);
+  EXPECT_TRUE(Component<QGroupBox>(&form, "panelZoom")->title().isEmpty());
+  EXPECT_LT(Component(&form, "xpPageControl1")->height(), TPreviewForm::kStripHeight);
 }
 
 }  // namespace

@@ -105,11 +105,18 @@ TEST_F(PreviewPrint, CancelWhilePrintingKeepsThePagesSent) {
   Windows();
   dialog_->result = PrintDialogResult{"PDFOUT", 1, {true, 1, 6}};
   messages_->answerYes = true;
-  dialog_->onRun = [] {
+  bool busy = false, stayedOpen = false;
+  dialog_->onRun = [this, &busy, &stayedOpen] {
     // The progress form lets events through when it shows and after each page: Cancel
-    // is clicked after the first page.
-    QTimer::singleShot(0, [] {
-      QTimer::singleShot(0, [] {
+    // is clicked after the first page. The preview takes no input meanwhile and refuses
+    // to close.
+    QTimer::singleShot(0, [this, &busy, &stayedOpen] {
+      QTimer::singleShot(0, [this, &busy, &stayedOpen] {
+        if (TPreviewForm* form = Windows().QtHost().Preview()) {
+          busy = form->Busy();
+          form->close();
+          stayedOpen = form->isVisible();
+        }
         if (QWidget* bar = TopLevel("PrintBarForm")) {
           QTest::mouseClick(bar->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
         }
@@ -121,6 +128,8 @@ TEST_F(PreviewPrint, CancelWhilePrintingKeepsThePagesSent) {
   });
   ASSERT_EQ(messages_->questions.size(), 1u);
   EXPECT_EQ(messages_->questions[0], "Abort printing?");
+  EXPECT_TRUE(busy);
+  EXPECT_TRUE(stayedOpen);
   const fs::path job = CupsScheduler::Instance().WaitForJob("PDFOUT");
   ASSERT_FALSE(job.empty()) << "the pages sent before the cancel were not printed";
   const int pages = PdfPages(job);
