@@ -183,6 +183,18 @@ TEST_F(ConfigWindow, CancelWritesNothingButRecordsThePath) {
   EXPECT_EQ(registry.ReadString(kTalvernRegistryKey, "Path"), dir.path().string());
 }
 
+TEST_F(ConfigWindow, ALanguageOrSkinThatIsNotInItsListIsWrittenEmpty) {
+  WriteBytes(dir / "ENGLISH.LNG", "");
+  WriteBytes(dir / "talvern.dat", "[General]\r\nLanguage=english.lng\r\nSkin=gone.skn\r\n");
+  Open();
+  // Found ignoring case, as the file look-ups find it; the missing skin selects nothing.
+  EXPECT_EQ(W<QComboBox>("cmbIdioma")->currentText(), "ENGLISH.LNG");
+  EXPECT_EQ(W<QComboBox>("cmbSkin")->currentIndex(), -1);
+  Click("btnOK");
+  EXPECT_EQ(Stored("talvern.dat", "General", "Language"), "ENGLISH.LNG");
+  EXPECT_EQ(Stored("talvern.dat", "General", "Skin"), "");
+}
+
 TEST_F(ConfigWindow, ChartColourPickedForSeries17IsStoredByName) {
   Open();
   auto* grid = W<QTableWidget>("GridColor");
