@@ -6,7 +6,6 @@
 
 #include "common/settings/ProgramDirectory.h"
 #include "markup/StoredObjects.h"
-#include "viewer/delivery/EmailLog.h"
 #include "viewer/delivery/MailAddresses.h"
 #include "viewer/delivery/MailMessage.h"
 #include "viewer/delivery/SmtpSender.h"
@@ -43,7 +42,7 @@ EmailForm EmailFormFromReport(const DeliveryRecord& record, const EmailSettings&
 
 void EmailDelivery::LogLine(const std::string& line) {
   listener_.LogLine(line);
-  if (saveLog_ && logFile_ != nullptr) logFile_->Write(line);
+  if (saveLog_) logFile_.Write(line);
 }
 
 DeliveryResult EmailDelivery::Finish(bool ok, const std::string& detail) {
@@ -51,19 +50,15 @@ DeliveryResult EmailDelivery::Finish(bool ok, const std::string& detail) {
   result.ok = ok;
   result.message = ok ? kSent : std::string(kNotSent) + "::" + detail;
   listener_.Finished(result);
+  logFile_.Close();
   return result;
 }
 
 DeliveryResult EmailDelivery::SendReport(const EmailForm& formIn) {
   const EmailSettings& mail = settings_.Email;
   saveLog_ = mail.SaveLog;
-  EmailLogFile logFile;
-  logFile_ = &logFile;
-  if (saveLog_ && !logFile.Open(EmailLogPath(programDir_, LogEmailName))) saveLog_ = false;
-  struct Detach {
-    EmailDelivery* self;
-    ~Detach() { self->logFile_ = nullptr; }
-  } detach{this};
+  // The file is open for this send only; Finish closes it.
+  if (saveLog_ && !logFile_.Open(EmailLogPath(programDir_, LogEmailName))) saveLog_ = false;
 
   EmailForm form = formIn;
   if (TrimBlanks(form.txtEmailFrom).empty()) form.txtEmailFrom = mail.From;

@@ -20,12 +20,12 @@
 #include "common/settings/TalvernSettings.h"
 #include "viewer/delivery/DeliveryListener.h"
 #include "viewer/delivery/DeliveryTempFile.h"
+#include "viewer/delivery/EmailLog.h"
 #include "viewer/delivery/TransferRunner.h"
 
 namespace talvern {
 
 struct DeliveryRecord;
-class EmailLogFile;
 
 /// The fields of the e-mail form.
 struct EmailForm {
@@ -74,7 +74,7 @@ class EmailDelivery {
   std::string programDir_;
   DeliveryListener& listener_;
   bool saveLog_ = false;
-  EmailLogFile* logFile_ = nullptr;
+  EmailLogFile logFile_;
 };
 
 }  // namespace talvern
