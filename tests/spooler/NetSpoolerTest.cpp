@@ -90,6 +90,40 @@ TEST_F(NetSpooler, DownloadsReportAndReferencedFilesOnceThenDeletes) {
   EXPECT_FALSE(fs::exists(root_ / "x"));
 }
 
+TEST_F(NetSpooler, ViewerInheritsNoSocketAndAnEmptyTempDirIsPrivate) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  WriteSettings(SpoolerKind::Net,
+                "FtpServer=127.0.0.1\nFtpPort=" + std::to_string(server.Port()) + "\nFtpUser=" +
+                    ScrambleCredential("tester") + "\nFtpPassword=" + ScrambleCredential("secret") +
+                    "\nTempDir=\n",
+                {{"", "Main", "q", "P", "none"}});
+  SetViewerBehaviour("list-fds", "");
+  WriteOldFile(ftpRoot_ / "q" / "r.txt", "x");
+  const fs::path tmp = root_ / "private-tmp";
+  fs::create_directories(tmp);
+  const std::string previous = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  {
+    SpoolLog log;
+    SpoolerEngine engine(SpoolerKind::Net, home_.string(), log);
+    ASSERT_EQ(Names(tmp).size(), 1u);  // the private download directory
+    EXPECT_TRUE(Names(tmp)[0].starts_with("netspooler-"));
+    EXPECT_EQ(fs::status(tmp / Names(tmp)[0]).permissions() & fs::perms::others_all, fs::perms::none);
+    engine.Start();
+    engine.Poll();
+    engine.Stop();
+  }
+  previous.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", previous.c_str(), 1);
+  ASSERT_EQ(Calls(home_).size(), 1u);
+  EXPECT_TRUE(Calls(home_)[0][0].starts_with((tmp / "netspooler-").string()));
+  EXPECT_TRUE(Names(tmp).empty());  // removed with the spooler
+  // Standard input is /dev/null; no socket of the FTP connection reached the viewer.
+  const std::string fds = ReadText(home_ / "fds.log");
+  EXPECT_NE(fds.find("0 -> /dev/null"), std::string::npos) << fds;
+  EXPECT_EQ(fds.find("socket:"), std::string::npos) << fds;
+}
+
 TEST_F(NetSpooler, FailedViewerParksTheFileOnTheServerAndInTheJournal) {
   FtpServer server(ftpRoot_, root_);
   ASSERT_GT(server.Port(), 0);

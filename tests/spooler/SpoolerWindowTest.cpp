@@ -144,6 +144,17 @@ TEST_F(SpoolerWindowTest, QuitAsksCloseSpoolerAndOnlyYesCloses) {
   EXPECT_FALSE(yes->isVisible());
 }
 
+TEST_F(SpoolerWindowTest, WithoutATrayTheWindowShowsEvenWithSystray) {
+  // The offscreen platform has no tray.
+  WriteSettings(SpoolerKind::Dir, "Systray=1\nConnectStart=1\n", {{"", "Main", queue_.string(), "P", ""}});
+  TMenuPrinWIN window(home_.string(), home_.string(), std::make_unique<FakeDialogs>(&asked_));
+  window.StartUp();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.findChild<QObject*>("rmTrayIcon1"), nullptr);
+  EXPECT_TRUE(window.Engine().Running());  // ConnectStart
+  window.btnDisconnectClick();
+}
+
 TEST_F(SpoolerWindowTest, TheLanguageFileTranslatesTheWindowAndTheQuestion) {
   std::ofstream(home_ / "talvern.dat") << "[General]\nLanguage=deutsch.lng\n";
   std::ofstream(home_ / "deutsch.lng")

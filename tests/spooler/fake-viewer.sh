@@ -6,6 +6,7 @@
 #   exit-code    the exit status (default 0)
 #   list-search  when present, also records the files of the /SEARCH directory
 #   keep-content when present, appends the report's text to content.log
+#   list-fds     when present, appends the descriptors it inherited to fds.log
 here=$(dirname "$0")
 sep=$(printf '\037')
 line=""
@@ -21,6 +22,7 @@ if [ -f "$here/list-search" ]; then
 fi
 printf '%s\n' "$line" >> "$here/calls.log"
 [ -f "$here/keep-content" ] && cat "$1" >> "$here/content.log"
+[ -f "$here/list-fds" ] && ls -l /proc/$$/fd >> "$here/fds.log"
 echo $$ > "$here/viewer.pid"
 [ -f "$here/sleep" ] && sleep "$(cat "$here/sleep")"
 echo "fake viewer: finished $1" >&2
