@@ -96,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Region", "Q1"}, {"North", "10"}},
                  "comments skipped, other tags removed, text first stops the line"}));
 
+TEST(ChartWizard, NoLegendChosenMatchesNoInvisibleColumn) {
+  test::ReportRun run = test::RunReport({kColumns, "<BODY>", "<COL 1>North<COL 2>10<COL 3>99<COL 4>11"});
+  const WizardStart start = OpenChartWizard(*run.parser);
+  const ChartGrid grid = BuildDataGrid(*run.parser, start.offered, -1, {1}, TenthPerCharacter);
+  EXPECT_EQ(grid.cells, (Rows{{"", "Q1"}, {"", "10"}}));
+}
+
 TEST(ChartWizard, FillingNamesSeriesByLegendCellsAndPointsByColumnTitles) {
   ChartGrid grid;
   grid.cells = {{"Region", "Q1", "Q2"}, {"North", "10", "11"}, {"South", "20", "x"}, {"East", "1,200.5", "31"}};
