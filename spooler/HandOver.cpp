@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "common/settings/ProgramDirectory.h"
-#include "common/settings/ProgramFiles.h"
 #include "spooler/ViewerCommand.h"
 
 namespace talvern {
@@ -31,9 +29,9 @@ ViewerRun HandOverReport(const SpoolContext& context, const SpoolQueue& queue,
     context.log->Add("Escape definition \"" + queue.EscFile + "\" of " + queue.Section +
                      " refused: give a name in spooldrv without a directory");
   }
-  ViewerCommand command = BuildViewerCommand(context.programDir, reportFile, searchDir, queue,
-                                             context.settings.OnlyPreview);
-  command.program = JoinPath(context.viewerDir, kViewerProgramName);
+  const ViewerCommand command =
+      BuildViewerCommand(context.viewerDir, context.programDir, reportFile, searchDir, queue,
+                         context.settings.OnlyPreview);
   return RunViewer(command);
 }
 

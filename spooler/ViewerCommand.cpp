@@ -30,11 +30,11 @@ std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& 
   return path;
 }
 
-ViewerCommand BuildViewerCommand(const std::string& spoolerDir, const std::string& reportFile,
-                                 const std::string& searchDir, const SpoolQueue& queue,
-                                 bool onlyPreview) {
+ViewerCommand BuildViewerCommand(const std::string& viewerDir, const std::string& spoolerDir,
+                                 const std::string& reportFile, const std::string& searchDir,
+                                 const SpoolQueue& queue, bool onlyPreview) {
   ViewerCommand command;
-  command.program = JoinPath(spoolerDir, kViewerProgramName);
+  command.program = JoinPath(viewerDir, kViewerProgramName);
   std::vector<std::string>& a = command.arguments;
   a.push_back(reportFile);
   if (!onlyPreview) {

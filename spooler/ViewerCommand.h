@@ -1,5 +1,5 @@
 // The command with which a spooler starts the viewer for one report: the program
-// "talvern" in the spooler's own directory and an argument vector, never a shell line, so
+// "talvern" in the viewer's directory and an argument vector, never a shell line, so
 // that a report path with blanks, quotes or shell syntax arrives as one argument and runs
 // nothing.
 //
@@ -29,9 +29,10 @@ std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& 
 /// True when `EscFile` holds a directory part ("/", "\" or a ".." name), which is refused.
 bool EscFileHasPath(const std::string& escFile);
 
-/// The viewer command for a report: print on the queue's printer, or preview.
-ViewerCommand BuildViewerCommand(const std::string& spoolerDir, const std::string& reportFile,
-                                 const std::string& searchDir, const SpoolQueue& queue,
-                                 bool onlyPreview);
+/// The viewer command for a report: print on the queue's printer, or preview. The program
+/// is "talvern" in viewerDir; escape definitions are looked up in spoolerDir.
+ViewerCommand BuildViewerCommand(const std::string& viewerDir, const std::string& spoolerDir,
+                                 const std::string& reportFile, const std::string& searchDir,
+                                 const SpoolQueue& queue, bool onlyPreview);
 
 }  // namespace talvern

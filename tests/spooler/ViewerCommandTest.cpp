@@ -38,8 +38,9 @@ TEST_P(ViewerCommandLine, BuildsTheArguments) {
   const CommandCase& c = GetParam();
   SpoolQueue queue{"QUEUE_A", "A", "/q", "Office Laser", c.escFile};
   const ViewerCommand command =
-      BuildViewerCommand(dir_.string(), "/q/my report.txt", "/q dir", queue, c.onlyPreview);
-  EXPECT_EQ(command.program, (dir_ / "talvern").string());
+      BuildViewerCommand("/opt/talvern", dir_.string(), "/q/my report.txt", "/q dir", queue,
+                         c.onlyPreview);
+  EXPECT_EQ(command.program, "/opt/talvern/talvern");
   std::vector<std::string> expected{"/q/my report.txt"};
   for (std::string part : c.expectedTail) {
     if (part == "@ESC") part = (dir_ / "spooldrv" / "epson.esc").string();
