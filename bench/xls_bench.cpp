@@ -1,10 +1,13 @@
 // Speed and memory of the Excel export for a long column report: ROWS (default 70,000)
 // rows of four columns (two texts, two right-aligned amounts) are processed by the markup
 // engine on the viewer's recording print object, then exported with TexpXLSfile the way
-// /EXPORT-EXCEL does. Prints the export's rows per second and the heap it held at its
-// peak, per cell; then the same for the workbook writer alone (cells set directly).
+// /EXPORT-EXCEL does. Prints the export's rows per second (by elapsed and by processor
+// time) and the heap it held at its peak, per cell; then the same for the workbook writer
+// alone (cells set directly).
 //
 // usage: xls_bench [ROWS]
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,14 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// Processor time of the process so far: unlike the elapsed time, it leaves out the wait
+/// for the disk (the save syncs the file) and for other processes on a busy machine.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) { return Allocate(size); }
@@ -94,20 +105,24 @@ int main(int argc, char** argv) {
 
   PeakMeter meter;
   meter.Start();
+  double cpu = CpuSeconds();
   start = std::chrono::steady_clock::now();
   talvern::TexpXLSfile exporter(parser);
   exporter.FileName = (dir / "export.xls").string();
   exporter.OnMessage = [](const std::string&) {};
   exporter.Execute();
   double seconds = Seconds(start);
-  std::printf("export:  %d rows, %ld cells in %.3f s: %.0f rows/s; peak heap %.1f MB, %.0f bytes a cell; file %.1f MB\n",
-              rows, cells, seconds, rows / seconds, meter.Peak() / 1e6,
+  cpu = CpuSeconds() - cpu;
+  std::printf("export:  %d rows, %ld cells in %.3f s (%.3f s processor): %.0f rows/s (%.0f by processor time); "
+              "peak heap %.1f MB, %.0f bytes a cell; file %.1f MB\n",
+              rows, cells, seconds, cpu, rows / seconds, rows / cpu, meter.Peak() / 1e6,
               static_cast<double>(meter.Peak()) / static_cast<double>(cells),
               std::filesystem::file_size(exporter.FileName) / 1e6);
   printObject.DiscardPages();
 
   // The writer alone: the same cells set directly, then saved.
   meter.Start();
+  cpu = CpuSeconds();
   start = std::chrono::steady_clock::now();
   {
     talvern::XlsWorkbook book;
@@ -135,8 +150,10 @@ int main(int argc, char** argv) {
     book.Save((dir / "writer.xls").string());
   }
   seconds = Seconds(start);
-  std::printf("writer:  %d rows, %ld cells in %.3f s: %.0f rows/s; peak heap %.1f MB, %.0f bytes a cell\n",
-              rows, cells, seconds, rows / seconds, meter.Peak() / 1e6,
+  cpu = CpuSeconds() - cpu;
+  std::printf("writer:  %d rows, %ld cells in %.3f s (%.3f s processor): %.0f rows/s (%.0f by processor time); "
+              "peak heap %.1f MB, %.0f bytes a cell\n",
+              rows, cells, seconds, cpu, rows / seconds, rows / cpu, meter.Peak() / 1e6,
               static_cast<double>(meter.Peak()) / static_cast<double>(cells));
   std::filesystem::remove_all(dir);
   return 0;

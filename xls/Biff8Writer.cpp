@@ -241,21 +241,36 @@ void BoundSheet(std::string& out, const XlsSheet& sheet, std::vector<std::size_t
 
 void Cells(std::string& out, const XlsSheet& sheet, const Formats& formats) {
   const auto& rows = sheet.Rows();
+  std::string record;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (const XlsStoredCell& cell : rows[r]) {
       const unsigned type = cell.kind == XlsCellKind::Text     ? kLabelSst
                             : cell.kind == XlsCellKind::Number ? kNumber
                                                                : kBlank;
       const unsigned size = type == kLabelSst ? 10 : type == kNumber ? 14 : 6;
-      U16(out, type);
-      U16(out, size);
-      U16(out, static_cast<unsigned>(r));
-      U16(out, cell.column);
-      U16(out, static_cast<unsigned>(formats.xfOfStyle[cell.style]));
-      if (type == kLabelSst) U32(out, cell.text);
-      if (type == kNumber) F64(out, cell.number);
+      record.clear();
+      U16(record, type);
+      U16(record, size);
+      U16(record, static_cast<unsigned>(r));
+      U16(record, cell.column);
+      U16(record, static_cast<unsigned>(formats.xfOfStyle[cell.style]));
+      if (type == kLabelSst) U32(record, cell.text);
+      if (type == kNumber) F64(record, cell.number);
+      out += record;
     }
   }
+}
+
+/// About the size of the stream, so that it is allocated once: cells, texts, pictures.
+std::size_t EstimatedSize(const XlsWorkbook& book) {
+  std::size_t size = 65536;
+  for (int s = 0; s < book.SheetCount(); ++s) {
+    for (const auto& row : book.Sheet(s).Rows()) size += 18 * row.size();
+    for (const XlsPicture& picture : book.Sheet(s).Pictures()) size += picture.jpeg.size() + 256;
+  }
+  const XlsStringTable& strings = book.Strings();
+  for (std::uint32_t i = 0; i < strings.Count(); ++i) size += 3 + 2 * strings.At(i).size();
+  return size;
 }
 
 void Dimensions(std::string& out, const XlsSheet& sheet) {
@@ -336,6 +351,7 @@ std::string Biff8WorkbookStream(const XlsWorkbook& book) {
   const Formats formats = PlanFormats(book);
   const DrawingPlan drawings = PlanDrawings(book);
   std::string out;
+  out.reserve(EstimatedSize(book));
   Bof(out, 0x0005);
   std::string d;
   U16(d, 1200);  // UTF-16

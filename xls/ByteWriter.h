@@ -11,12 +11,13 @@ namespace talvern::xlsbytes {
 
 inline void U8(std::string& out, unsigned value) { out += static_cast<char>(value & 0xFF); }
 inline void U16(std::string& out, unsigned value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
+  const char bytes[2] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+  out.append(bytes, 2);
 }
 inline void U32(std::string& out, std::uint32_t value) {
-  U16(out, value & 0xFFFF);
-  U16(out, value >> 16);
+  const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                         static_cast<char>((value >> 16) & 0xFF), static_cast<char>(value >> 24)};
+  out.append(bytes, 4);
 }
 inline void F64(std::string& out, double value) {
   std::uint64_t bits;
