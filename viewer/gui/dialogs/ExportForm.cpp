@@ -1,0 +1,264 @@
+#include "viewer/gui/dialogs/ExportForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <filesystem>
+
+#include "viewer/gui/dialogs/NamedWidget.h"
+
+namespace talvern {
+
+namespace {
+
+const char* CaptionSuffix(ExportType kind) {
+  switch (kind) {
+    case ExportType::ASCII:
+      return " ASCII ";
+    case ExportType::Excel:
+      return " EXCEL ";
+    case ExportType::PDF:
+      return " PDF ";
+    case ExportType::BMP:
+      return " BMP ";
+    case ExportType::JPG:
+      return " JPG ";
+    case ExportType::HTML:
+      return " HTML ";
+    case ExportType::SYLK:
+      return " SYLK ";
+    default:
+      return " ";
+  }
+}
+
+bool IsPagedKind(ExportType kind) {
+  return kind == ExportType::PDF || kind == ExportType::BMP || kind == ExportType::JPG;
+}
+
+}  // namespace
+
+QString SeparatorText(char separator) {
+  return separator == ' ' ? QStringLiteral("(space)") : QString(QChar::fromLatin1(separator));
+}
+
+TFrmExport::TFrmExport(ExportCall exportCall, std::function<int()> totalPages,
+                       std::string exportDir, MessageBoxes& messages, DialogServices& services,
+                       MessageTranslation translate, QWidget* parent)
+    : QDialog(parent),
+      exportCall_(std::move(exportCall)),
+      totalPages_(std::move(totalPages)),
+      exportDir_(std::move(exportDir)),
+      messages_(messages),
+      services_(services),
+      translate_(translate ? std::move(translate) : [](const std::string& s) { return s; }) {
+  setObjectName(QStringLiteral("FrmExport"));
+  setProperty(kTalvernClassProperty, QStringLiteral("TfrmExport"));
+  setWindowTitle(QStringLiteral("Export Report"));
+  resize(500, 250);
+  auto* column = new QVBoxLayout(this);
+
+  // Delimited text: file, separator, delimiter.
+  panelAscii_ = Named<QWidget>(this, "PanelAscii", "TPanel");
+  auto* ascii = new QFormLayout(panelAscii_);
+  auto* asciiRow = new QHBoxLayout;
+  fileAscii_ = Named<QLineEdit>(panelAscii_, "txtFileNameAscii", "TEdit");
+  asciiRow->addWidget(fileAscii_);
+  auto* browseAscii = Named<QPushButton>(panelAscii_, "btnBrowseAscii", "TxpButton", QStringLiteral("..."));
+  asciiRow->addWidget(browseAscii);
+  ascii->addRow(Named<QLabel>(panelAscii_, "lblFileAscii", "TLabel", QStringLiteral("File Name")), asciiRow);
+  separator_ = Named<QComboBox>(panelAscii_, "ComboSeparator", "TxpComboBox");
+  for (char c : kColumnSeparators) separator_->addItem(SeparatorText(c), QChar::fromLatin1(c));
+  ascii->addRow(Named<QLabel>(panelAscii_, "lblSeparator", "TLabel", QStringLiteral("Column Separator")), separator_);
+  delimiter_ = Named<QComboBox>(panelAscii_, "ComboDelimiter", "TxpComboBox");
+  for (char c : kTextDelimiters) delimiter_->addItem(QString(QChar::fromLatin1(c)), QChar::fromLatin1(c));
+  ascii->addRow(Named<QLabel>(panelAscii_, "lblDelimiter", "TLabel", QStringLiteral("Text Delimiter")), delimiter_);
+  column->addWidget(panelAscii_);
+
+  // Spreadsheets and HTML: file, open on finish.
+  panelHtml_ = Named<QWidget>(this, "PanelHtml", "TPanel");
+  auto* html = new QFormLayout(panelHtml_);
+  auto* htmlRow = new QHBoxLayout;
+  fileHtml_ = Named<QLineEdit>(panelHtml_, "txtFileNameHtml", "TEdit");
+  htmlRow->addWidget(fileHtml_);
+  auto* browseHtml = Named<QPushButton>(panelHtml_, "btnBrowseHtml", "TxpButton", QStringLiteral("..."));
+  htmlRow->addWidget(browseHtml);
+  html->addRow(Named<QLabel>(panelHtml_, "lblFileHtml", "TLabel", QStringLiteral("File Name")), htmlRow);
+  openOnFinish_ = Named<QCheckBox>(panelHtml_, "chkOpenFileHTML", "TCheckBox", QStringLiteral("Open file on Finish"));
+  html->addRow(QString(), openOnFinish_);
+  column->addWidget(panelHtml_);
+
+  // Pages: file, from page, to page.
+  panelPdf_ = Named<QWidget>(this, "PanelPDF", "TPanel");
+  auto* pdf = new QFormLayout(panelPdf_);
+  auto* pdfRow = new QHBoxLayout;
+  filePdf_ = Named<QLineEdit>(panelPdf_, "txtFileNamePDF", "TEdit");
+  pdfRow->addWidget(filePdf_);
+  auto* browsePdf = Named<QPushButton>(panelPdf_, "btnBrowsePDF", "TxpButton", QStringLiteral("..."));
+  pdfRow->addWidget(browsePdf);
+  pdf->addRow(Named<QLabel>(panelPdf_, "lblFilePDF", "TLabel", QStringLiteral("File Name")), pdfRow);
+  fromPage_ = Named<QLineEdit>(panelPdf_, "txtFromPage", "TEdit");
+  pdf->addRow(Named<QLabel>(panelPdf_, "lblFromPage", "TLabel", QStringLiteral("From Page")), fromPage_);
+  toPage_ = Named<QLineEdit>(panelPdf_, "txtToPage", "TEdit");
+  pdf->addRow(Named<QLabel>(panelPdf_, "lblToPage", "TLabel", QStringLiteral("To Page")), toPage_);
+  column->addWidget(panelPdf_);
+
+  panelProgress_ = Named<QWidget>(this, "PanelProgress", "TPanel");
+  auto* progressColumn = new QVBoxLayout(panelProgress_);
+  progress_ = Named<QProgressBar>(panelProgress_, "ProgressBar1", "TProgressBar");
+  progress_->setRange(0, 100);
+  progressColumn->addWidget(progress_);
+  column->addWidget(panelProgress_);
+
+  message_ = Named<QLabel>(this, "lblMsgExport", "TLabel");
+  column->addWidget(message_);
+  column->addStretch();
+
+  auto* bar = Named<QWidget>(this, "PanelButtons", "TPanel");
+  auto* buttons = new QHBoxLayout(bar);
+  buttons->addStretch();
+  auto* start = Named<QPushButton>(bar, "btnStart", "TxpBitBtn", QStringLiteral("&Start"));
+  start->setDefault(true);
+  buttons->addWidget(start);
+  auto* cancel = Named<QPushButton>(bar, "btnCancel", "TxpBitBtn", QStringLiteral("&Cancel"));
+  buttons->addWidget(cancel);
+  column->addWidget(bar);
+
+  for (QPushButton* browse : {browseAscii, browseHtml, browsePdf}) {
+    connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+  }
+  connect(start, &QPushButton::clicked, this, [this] { Start(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* TFrmExport::Panel() const {
+  switch (kind_) {
+    case ExportType::ASCII:
+      return panelAscii_;
+    case ExportType::PDF:
+    case ExportType::BMP:
+    case ExportType::JPG:
+      return panelPdf_;
+    default:
+      return panelHtml_;
+  }
+}
+
+QLineEdit* TFrmExport::FileField() const {
+  QWidget* panel = Panel();
+  if (panel == panelAscii_) return fileAscii_;
+  if (panel == panelPdf_) return filePdf_;
+  return fileHtml_;
+}
+
+void TFrmExport::Prepare(ExportType kind) {
+  kind_ = kind;
+  resize(500, 250);
+  for (QWidget* panel : {panelAscii_, panelHtml_, panelPdf_, panelProgress_}) panel->hide();
+  for (QLineEdit* field : {fileAscii_, fileHtml_, filePdf_}) field->clear();
+  message_->setText(QString::fromStdString(translate_("Click start to export now") + "..."));
+  applyExportDir_ = true;
+  fromPage_->setText(QStringLiteral("1"));
+  toPage_->setText(QString::number(totalPages_()));
+  Panel()->show();
+  setWindowTitle(QString::fromStdString(translate_("Export Report") + CaptionSuffix(kind)));
+  FileField()->setFocus();
+}
+
+void TFrmExport::Browse() {
+  try {
+    const std::optional<std::string> chosen =
+        services_.ChooseSaveFile(this, "File Name to Export", exportDir_);
+    if (!chosen) return;
+    FileField()->setText(QString::fromStdString(*chosen));
+    applyExportDir_ = false;
+  } catch (const std::exception& e) {
+    messages_.ShowMessage(this, e.what());
+  }
+}
+
+bool TFrmExport::ReadPage(QLineEdit* field, int& page) {
+  const QString text = field->text().trimmed();
+  if (text.isEmpty()) {
+    field->setFocus();
+    return false;
+  }
+  bool ok = false;
+  page = text.toInt(&ok);
+  if (!ok) {
+    messages_.ShowMessage(this, "'" + text.toStdString() + "' is not a valid integer value");
+    field->setFocus();
+    return false;
+  }
+  // Page 0 and below are no pages: the field is focused, as for a blank one.
+  if (page < 1) {
+    field->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void TFrmExport::Start() {
+  try {
+    ExportOptions options;
+    if (IsPagedKind(kind_)) {
+      int from = 0;
+      int to = 0;
+      if (!ReadPage(fromPage_, from) || !ReadPage(toPage_, to)) return;
+      if (!(totalPages_() >= to && to >= from)) {
+        toPage_->setFocus();
+        return;
+      }
+      options.fromPage = from;
+      options.toPage = to;
+    }
+    const QString name = FileField()->text().trimmed();
+    if (name.isEmpty()) {
+      FileField()->setFocus();
+      return;
+    }
+    options.separator = separator_->currentData().toChar().toLatin1();
+    options.delimiter = delimiter_->currentData().toChar().toLatin1();
+    bool applyExportDir = applyExportDir_;
+    const std::string file =
+        CompleteExportFileName(name.toStdString(), kind_, exportDir_, applyExportDir);
+
+    QWidget* panel = Panel();
+    panel->hide();
+    panelProgress_->show();
+    message_->setText(QString::fromStdString(translate_("Exporting") + "..."));
+    progress_->setValue(0);
+    try {
+      exportCall_(kind_, file, options, [this](int percent) { progress_->setValue(percent); });
+    } catch (const std::exception& e) {
+      // The exporters write through a staged file, so nothing is left under the name; the
+      // dialog stays so that another name can be tried.
+      panelProgress_->hide();
+      panel->show();
+      message_->setText(QString::fromStdString(translate_("Click start to export now") + "..."));
+      std::string text = e.what();
+      if (text.find(file) == std::string::npos) text = "Cannot export to " + file + ": " + text;
+      messages_.ShowMessage(this, text);
+      FileField()->setFocus();
+      return;
+    }
+    applyExportDir_ = applyExportDir;
+    exportFileName_ = file;
+    if (openOnFinish_->isChecked() &&
+        (kind_ == ExportType::Excel || kind_ == ExportType::HTML || kind_ == ExportType::SYLK)) {
+      services_.OpenFile(file);
+    }
+    accept();
+  } catch (const std::exception& e) {
+    messages_.ShowMessage(this, e.what());
+  }
+}
+
+}  // namespace talvern

@@ -1,0 +1,129 @@
+#include "viewer/gui/dialogs/PreviewDialogs.h"
+
+#include <QToolButton>
+#include <memory>
+#include <utility>
+
+#include "viewer/gui/PreviewForm.h"
+#include "viewer/gui/dialogs/DebugForm.h"
+#include "viewer/gui/dialogs/SearchForm.h"
+#include "viewer/gui/dialogs/WatermarkForm.h"
+
+namespace talvern {
+
+namespace {
+
+struct ExportButton {
+  const char* name;
+  ExportType kind;
+};
+
+constexpr ExportButton kExportButtons[] = {
+    {"btnExportASCII", ExportType::ASCII}, {"btnExportExcel", ExportType::Excel},
+    {"btnExportPDF", ExportType::PDF},     {"btnExportBMP", ExportType::BMP},
+    {"btnExportJPG", ExportType::JPG},     {"btnExportHTML", ExportType::HTML},
+    {"btnExportSYLK", ExportType::SYLK}};
+
+/// The dialogs of one preview, created on first use.
+struct DialogSet {
+  PreviewDialogContext context;
+  TFrmExport* exportForm = nullptr;
+  TfrmSearch* searchForm = nullptr;
+  TfrmWatermark* watermarkForm = nullptr;
+};
+
+void Guarded(TPreviewForm& form, MessageBoxes& messages, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    messages.ShowMessage(&form, e.what());
+  } catch (...) {
+    messages.ShowMessage(&form, "An unexpected error occurred.");
+  }
+}
+
+}  // namespace
+
+DialogServices& ProgramDialogServices() {
+  static QtDialogServices services;
+  return services;
+}
+
+void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context) {
+  if (context.services == nullptr) context.services = &ProgramDialogServices();
+  if (!context.runModal) context.runModal = [](QDialog& dialog) { dialog.exec(); };
+  if (!context.translate) context.translate = [](const std::string& text) { return text; };
+  auto set = std::make_shared<DialogSet>();
+  set->context = std::move(context);
+  TPreviewForm* preview = &form;
+  MessageBoxes& messages = *set->context.messages;
+  TMWPrintObject& printObject = *set->context.printObject;
+  auto button = [&form](const char* name) { return form.findChild<QToolButton*>(name); };
+
+  for (const ExportButton& entry : kExportButtons) {
+    QToolButton* exportButton = button(entry.name);
+    if (exportButton == nullptr) continue;
+    const ExportType kind = entry.kind;
+    QObject::connect(exportButton, &QToolButton::clicked, preview, [set, preview, kind, msgs = &messages, po = &printObject] {
+      MessageBoxes& messages = *msgs;
+      TMWPrintObject& printObject = *po;
+      Guarded(*preview, messages, [&] {
+        if (!set->context.exportCall) return;
+        if (set->exportForm == nullptr) {
+          set->exportForm = new TFrmExport(
+              set->context.exportCall, [po = &printObject] { return po->TotalPages(); },
+              set->context.exportDir, messages, *set->context.services, set->context.translate,
+              preview);
+        }
+        set->exportForm->Prepare(kind);
+        set->context.runModal(*set->exportForm);
+      });
+    });
+  }
+
+  if (QToolButton* search = button("btnSearch")) {
+    QObject::connect(search, &QToolButton::clicked, preview, [set, preview, msgs = &messages, po = &printObject] {
+      MessageBoxes& messages = *msgs;
+      TMWPrintObject& printObject = *po;
+      Guarded(*preview, messages, [&] {
+        if (set->searchForm == nullptr) {
+          set->searchForm = new TfrmSearch(
+              printObject, messages, [preview](int page) { preview->GoToPage(page); },
+              [preview] { preview->Render(); }, preview);
+        }
+        set->searchForm->Prepare();
+        set->context.runModal(*set->searchForm);
+      });
+    });
+  }
+
+  if (QToolButton* watermark = button("btnWatermark")) {
+    QObject::connect(watermark, &QToolButton::clicked, preview, [set, preview, msgs = &messages, po = &printObject] {
+      MessageBoxes& messages = *msgs;
+      TMWPrintObject& printObject = *po;
+      Guarded(*preview, messages, [&] {
+        if (set->watermarkForm == nullptr) {
+          set->watermarkForm = new TfrmWatermark(printObject, messages, *set->context.services,
+                                                 [preview] { preview->Render(); }, preview);
+        }
+        set->watermarkForm->Prepare();
+        set->context.runModal(*set->watermarkForm);
+      });
+    });
+  }
+
+  if (QToolButton* debug = button("btnDebug")) {
+    QObject::connect(debug, &QToolButton::clicked, preview, [preview, msgs = &messages, po = &printObject] {
+      MessageBoxes& messages = *msgs;
+      TMWPrintObject& printObject = *po;
+      Guarded(*preview, messages, [&] {
+        // A new listing each time, beside the preview; it frees itself when closed.
+        auto* listing = new TfrmDebug(printObject, preview);
+        listing->setModal(false);
+        listing->show();
+      });
+    });
+  }
+}
+
+}  // namespace talvern

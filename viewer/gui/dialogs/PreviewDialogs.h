@@ -1,0 +1,38 @@
+// The preview's dialogs hooked to its buttons: the export buttons open TFrmExport for
+// their kind, btnSearch (and F3, which clicks it) TfrmSearch, btnWatermark TfrmWatermark,
+// and "Dbg" a new TfrmDebug, not modally. A dialog is created on first use as a child of
+// the preview and lives as long as the preview.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "viewer/gui/GuiServices.h"
+#include "viewer/gui/dialogs/DialogServices.h"
+#include "viewer/gui/dialogs/ExportForm.h"
+
+namespace talvern {
+
+class TPreviewForm;
+class TMWPrintObject;
+
+/// What the dialogs need from the run.
+struct PreviewDialogContext {
+  TMWPrintObject* printObject = nullptr;
+  /// Writes an export; empty: the export buttons do nothing.
+  TFrmExport::ExportCall exportCall;
+  std::string exportDir;
+  MessageBoxes* messages = nullptr;
+  DialogServices* services = nullptr;
+  MessageTranslation translate;
+  /// Runs a modal dialog; tests replace it to drive the dialog without a loop.
+  std::function<void(QDialog&)> runModal;
+};
+
+/// Connects the buttons of `form` to the dialogs.
+void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context);
+
+/// The Qt dialog services of the program (one per process).
+DialogServices& ProgramDialogServices();
+
+}  // namespace talvern
