@@ -1,3 +1,4 @@
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -17,8 +18,16 @@ std::optional<PrintDialogResult> QtPrintDialogRunner::Run(QWidget* parent,
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
   dialog.setMinMax(setup.range.minPage, setup.range.maxPage);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return PrinterChoiceOfDialog(printer, setup);
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    // The pages go to CUPS as a job; a file is what the PDF export writes.
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
+      return PrinterChoiceOfDialog(printer, setup);
+    }
+    QMessageBox::information(&dialog, QStringLiteral("TALVERN"),
+                             QStringLiteral("Printing to a file is not offered here: choose a "
+                                            "printer, or export the report as PDF."));
+  }
 }
 
 }  // namespace talvern
