@@ -53,6 +53,28 @@ std::string FirstTagName(const std::string& line, char decimal) {
   return tokens.TokenCount > 0 ? tokens.Tokens[1] : std::string{};
 }
 
+// Cuts text to the longest prefix that fits the width, measured from the end as the
+// characters are dropped one at a time. A long text (a variable of a whole memo) is first
+// cut by halving: dropping a character at a time measures the whole text once per
+// character, which for a few hundred kilobytes runs for minutes.
+void CutToWidth(PrintObject& po, std::string& text, double width) {
+  constexpr std::size_t kDroppedOneByOne = 256;
+  if (text.size() > kDroppedOneByOne && po.TextWidth(text) > width) {
+    std::size_t fits = 0;           // a prefix known to fit (the empty one does)
+    std::size_t over = text.size(); // a prefix known not to fit
+    while (over - fits > 1) {
+      const std::size_t middle = fits + (over - fits) / 2;
+      if (po.TextWidth(std::string_view(text).substr(0, middle)) <= width) {
+        fits = middle;
+      } else {
+        over = middle;
+      }
+    }
+    text.resize(std::min(text.size(), fits + kDroppedOneByOne));
+  }
+  while (!text.empty() && po.TextWidth(text) > width) text.pop_back();
+}
+
 }  // namespace
 
 double TViewParser::ItemTop(const std::string& top, int placement) {
@@ -139,9 +161,7 @@ void TViewParser::DrawPrintItem(const TInst_Print& item) {
 
   po.PushY();
   po.SetFont(item.Font);
-  if (item.Width > 0) {
-    while (!text.empty() && po.TextWidth(text) > item.Width) text.pop_back();
-  }
+  if (item.Width > 0) CutToWidth(po, text, item.Width);
   if (item.Angle != 0) po.SetFontAngle(item.Angle);
   const double x = TextMargin() + item.Left;
   if (item.Align != 0 && item.Width != 0) {

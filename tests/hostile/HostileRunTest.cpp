@@ -226,6 +226,23 @@ TEST_F(HostileGenerated, VeryManyVariablesAreBounded) {
   EXPECT_NE(PageText(dir.File("out.pdf"), 1).find("Last 5"), std::string::npos);
 }
 
+TEST_F(HostileGenerated, ALongPrintIntoANarrowWidthIsCutQuickly) {
+  std::string words;
+  for (int i = 0; i < 100000; ++i) words += "word ";
+  std::string memo;
+  for (int i = 0; i < 2000; ++i) memo += "memo words to wrap into a narrow column\r\n";
+  WriteFile(dir.File("r.txt"), "<BODY>\r\n<PRINT \"" + words + "\" WIDTH=0.5 TOP=1>\r\n"
+                               "<PRINT \"" + words + "\" WIDTH=0.5 ALIGN=RIGHT TOP=2>\r\n"
+                               "<MEMO VAR=LONG>\r\n" + memo + "</MEMO>\r\n"
+                               "<MEMO WIDTH=0.3 TOP=3 NAME=LONG>\r\n</MEMO>\r\nAfter the prints\r\n");
+  const Outcome run = Pdf({"r.txt", "/PDF", "out.pdf"});
+  ExpectBounded(run, dir.Path(), "narrow print");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string text = test::RunCommand("pdftotext " + test::Quote(dir.File("out.pdf")) + " -").out;
+  EXPECT_NE(text.find("word"), std::string::npos);
+  EXPECT_NE(text.find("After the prints"), std::string::npos);
+}
+
 TEST_F(HostileGenerated, AHugeLineIsLeftOut) {
   std::string report = "<BODY>\r\nBefore the line\r\n";
   report.append(3 << 20, 'x');

@@ -203,22 +203,23 @@ TEST(PdfTrueType, KerningPairsWriteATextArray) {
   GTEST_SKIP() << "no installed font has kerning pairs; the array format is covered by PdfText tests";
 }
 
-TEST(PdfTrueType, OutlinesThatAreNotTrueTypeAreRefused) {
+TEST(PdfTrueType, OutlinesThatAreNotTrueTypeFallBackToLiberationSans) {
   FontEngineInfoProvider fonts(FontEngine::Shared());
+  std::string message;
+  fonts.OnMessage = [&message](const std::string& text) { message = text; };
   std::ostringstream sink;
   TRpPDFFile doc;
   doc.SetDestination(&sink);
   doc.Canvas().SetInfoProvider(&fonts);
   doc.BeginDoc();
   doc.Canvas().Font = TrueType("Nimbus Sans", PdfFontKind::EmbeddedTrueType);
-  try {
-    doc.Canvas().TextOut(0, 0, "x");
-    FAIL() << "a CFF font accepted";
-  } catch (const PdfError& e) {
-    EXPECT_STREQ(e.what(), "The font is not TrueType-Nimbus Sans");
-  }
+  // One face that cannot be embedded must not lose the document: its stand-in is named.
+  doc.Canvas().TextOut(0, 0, "x");
   doc.EndDoc();
+  EXPECT_EQ(message, "The font is not TrueType-Nimbus Sans; \"Nimbus Sans\" is written in "
+                     "Liberation Sans instead");
   ExpectValid(sink.str());
+  EXPECT_NE(sink.str().find("LiberationSans"), std::string::npos);
 }
 
 TEST(PdfTrueType, FacesAreToldApartWithoutTheSpaceFreeName) {
