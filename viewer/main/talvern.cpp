@@ -30,7 +30,9 @@ constexpr const char* kUsage =
     "  /SAVEPACKAGE FILE.pdv   write the report with its pictures and included files\n"
     "                          into a report package, and nothing else\n"
     "Without /PRINT, /PRINTDIRECT or an /EXPORT- switch the report is shown in the preview\n"
-    "window, which needs a display.\n";
+    "window, which needs a display.\n"
+    "A PDF export to a FIFO or a device is written straight, without a temporary file:\n"
+    "  talvern report.txt /EXPORT-PDF /dev/stdout /NOPROGRESS | lp\n";
 
 }  // namespace
 
