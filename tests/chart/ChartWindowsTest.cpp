@@ -25,6 +25,10 @@
 #include "viewer/gui/chart/ChartDialogs.h"
 #include "viewer/gui/chart/GraphGen.h"
 #include "viewer/gui/chart/GraphView.h"
+#include "common/settings/UserRegistry.h"
+#include "print/PrintDrv.h"
+#include "viewer/gui/GuiServices.h"
+#include "viewer/gui/PreviewForm.h"
 
 namespace talvern {
 namespace {
@@ -63,6 +67,13 @@ class ScriptedDialogs final : public ChartDialogs {
   std::optional<std::string> answer;
   std::optional<Color> color;
   std::optional<std::pair<std::string, int>> font;
+};
+
+class ScriptedBoxes final : public MessageBoxes {
+ public:
+  void ShowMessage(QWidget*, const std::string&) override {}
+  bool Confirm(QWidget*, const std::string&) override { return false; }
+  void About(QWidget*) override {}
 };
 
 RgbBitmap ToBitmap(const QImage& image) {
@@ -298,6 +309,26 @@ TEST_F(ChartWindows, WizardWalksItsThreePagesIntoTheChart) {
   EXPECT_EQ(d.Label(2), "Q3");
   EXPECT_EQ(d.Value(1, 2), 21);
   EXPECT_EQ(d.Value(2, 1), 30);
+}
+
+TEST_F(ChartWindows, GraphButtonOfAWindowOpensTheWizard) {
+  test::ReportRun run = test::RunReport({"<BODY>", "no columns"});
+  QWidget preview;
+  auto* graph = new QToolButton(&preview);
+  graph->setObjectName(QStringLiteral("btnGraph"));
+  QWidget without;
+  EXPECT_FALSE(AttachGraphButton(without, *run.parser, dialogs, dir / "talvern.dat"));
+  ASSERT_TRUE(AttachGraphButton(preview, *run.parser, dialogs, dir / "talvern.dat"));
+  graph->click();  // a report without columns: the wizard refuses at once
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Only reports in columns can do Charts"});
+
+  // The preview window's own button.
+  ScriptedBoxes boxes;
+  TMWPrintObject printObject;
+  TPreviewForm form(printObject, boxes, UserRegistry(dir / "registry.ini"));
+  ASSERT_TRUE(AttachGraphButton(form, *run.parser, dialogs, dir / "talvern.dat"));
+  form.findChild<QToolButton*>(QStringLiteral("btnGraph"))->click();
+  EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
 }  // namespace

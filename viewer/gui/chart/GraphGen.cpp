@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -159,6 +160,20 @@ void ShowGraphGenerator(TViewParser& parser, ChartDialogs& dialogs, const std::f
                         QWidget* parent) {
   TFrmGraphGen wizard(parser, dialogs, settingsFile, parent);
   if (wizard.Prepare()) wizard.exec();
+}
+
+bool AttachGraphButton(QWidget& window, TViewParser& parser, ChartDialogs& dialogs,
+                       const std::filesystem::path& settingsFile) {
+  auto* button = window.findChild<QAbstractButton*>(QStringLiteral("btnGraph"));
+  if (button == nullptr) return false;
+  QObject::connect(button, &QAbstractButton::clicked, &window, [&window, &parser, &dialogs, settingsFile] {
+    try {
+      ShowGraphGenerator(parser, dialogs, settingsFile, &window);
+    } catch (const std::exception& error) {
+      dialogs.ShowMessage(&window, error.what());
+    }
+  });
+  return true;
 }
 
 }  // namespace talvern

@@ -56,4 +56,9 @@ class TFrmGraphGen final : public QDialog {
 void ShowGraphGenerator(TViewParser& parser, ChartDialogs& dialogs, const std::filesystem::path& settingsFile,
                         QWidget* parent);
 
+/// Connects the window's button named "btnGraph" (the preview's) to ShowGraphGenerator;
+/// false when the window has no such button. The engine and the dialogs must outlive it.
+bool AttachGraphButton(QWidget& window, TViewParser& parser, ChartDialogs& dialogs,
+                       const std::filesystem::path& settingsFile);
+
 }  // namespace talvern
