@@ -9,13 +9,15 @@
 #include <span>
 #include <string_view>
 
+#include "common/ui/qt/QtComponent.h"  // ToQColor
 #include "common/values/ValueReaders.h"
 #include "viewer/preview/PreviewComponents.h"
 
 namespace talvern {
 
 /// The property that holds a widget's component class name ("TxpPanel").
-inline constexpr const char* kComponentClassProperty = "componentClass";
+// The same property the language and skin adapter (common/ui/qt) reads.
+inline constexpr const char* kComponentClassProperty = "talvernClass";
 
 /// Names `widget` as the component `name` of `table` and gives it the component's caption
 /// (a button's text, a group's title, a window's title); asserts that the name is listed.
@@ -28,9 +30,5 @@ W* MakeComponent(QWidget* parent, std::span<const ComponentName> table, std::str
   NameComponent(widget, table, name);
   return widget;
 }
-
-/// A Windows colour value (0x00BBGGRR, or a system colour) as a Qt colour; system colours
-/// take the palette's matching role.
-QColor ToQColor(Color color);
 
 }  // namespace talvern
