@@ -150,7 +150,6 @@ TEST_F(DeliveryDialogs, SendEmailDisablesItsButtonsAndClosingCancelsTheSend) {
   dialog.SetForm(EmailFormFromReport(record, settings_.Email));
   dialog.ExportReport = [](const std::string& path) { WriteFile(path, "%PDF-1.4\n"); };
   dialog.show();
-  dialog.PrepareShow();
   auto* send = Find<QPushButton>(dialog, "btnSend");
   auto* close = Find<QPushButton>(dialog, "btnClose");
   bool sendEnabled = true, closeEnabled = true;
@@ -172,6 +171,23 @@ TEST_F(DeliveryDialogs, SendEmailDisablesItsButtonsAndClosingCancelsTheSend) {
   const QString log = Find<QPlainTextEdit>(dialog, "DisplayMemo")->toPlainText();
   EXPECT_TRUE(log.contains("Connecting to smtp server...")) << log.toStdString();
   EXPECT_FALSE(log.contains("Email sended!"));
+}
+
+TEST_F(DeliveryDialogs, ShowingTheEmailFormClearsItsLogAndFocusesTo) {
+  settings_.Email.From = "";
+  TfrmSendEmail dialog(settings_, Home().string(), boxes_);
+  auto* log = Find<QPlainTextEdit>(dialog, "DisplayMemo");
+  // The process log keeps its last 200 lines.
+  for (int i = 1; i <= 250; ++i) log->appendPlainText(QString("line %1").arg(i));
+  EXPECT_EQ(log->blockCount(), 200);
+  EXPECT_TRUE(log->toPlainText().startsWith("line 51\n"));
+  settings_.Email.From = "Later <later@talvern.test>";
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(log->toPlainText().isEmpty());
+  EXPECT_EQ(Find<QLineEdit>(dialog, "txtEmailFrom")->text(), "Later <later@talvern.test>");
+  EXPECT_EQ(dialog.focusWidget(), Find<QLineEdit>(dialog, "txtEmailTo"));
+  EXPECT_TRUE(Find<QPushButton>(dialog, "btnSend")->isEnabled());
 }
 
 TEST_F(DeliveryDialogs, SendWebListsSectionsSelectsThePresetAndSends) {

@@ -127,6 +127,11 @@ void TfrmSendEmail::SendReport() {
   if (!cancel_ && lastResult_) boxes_.ShowMessage(this, lastResult_->message);
 }
 
+void TfrmSendEmail::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  PrepareShow();
+}
+
 void TfrmSendEmail::closeEvent(QCloseEvent* event) {
   // Closing during a send abandons it; the send returns at its next pump.
   if (sending_) cancel_ = true;

@@ -38,7 +38,8 @@ class TfrmSendEmail : public QDialog {
   void SetForm(const EmailForm& form);
   /// The fields as they stand.
   EmailForm Form() const;
-  /// What the dialog does on every show: log cleared, buttons enabled, From filled.
+  /// What the dialog does on every show: log cleared, buttons enabled, From filled, the
+  /// To field focused.
   void PrepareShow();
   /// The Send button: sends and shows the final message.
   void SendReport();
@@ -48,6 +49,7 @@ class TfrmSendEmail : public QDialog {
   const std::optional<DeliveryResult>& LastResult() const { return lastResult_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
