@@ -1,7 +1,9 @@
 #include "print/PrintPages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <tuple>
 
 namespace talvern {
@@ -47,11 +49,38 @@ void TMWPageList::Remove(const TMWPrintCommand* command) {
                                             bytes_.get() + offset) == command;
                                });
   if (it != commands_.end()) commands_.erase(it);
+  written_ = false;
 }
 
 void TMWPageList::Remove(CommandHandle handle) {
   const auto it = std::find(commands_.begin(), commands_.end(), static_cast<std::uint32_t>(handle));
   if (it != commands_.end()) commands_.erase(it);
+  written_ = false;
+}
+
+void TMWPageList::MoveOut(PageSpill& spill) {
+  if (!written_) {
+    const std::uint64_t at = spill.Append(bytes_.get(), size_, commands_.data(),
+                                          commands_.size() * sizeof(std::uint32_t));
+    place_ = {at, static_cast<std::uint32_t>(size_), static_cast<std::uint32_t>(commands_.size())};
+    written_ = true;
+  }
+  bytes_.reset();
+  size_ = 0;
+  capacity_ = 0;
+  std::vector<std::uint32_t>().swap(commands_);
+  resident_ = false;
+}
+
+void TMWPageList::MoveIn(const PageSpill& spill) {
+  auto bytes = std::make_unique_for_overwrite<std::byte[]>(std::max<std::size_t>(place_.bytes, 1));
+  std::vector<std::uint32_t> commands(place_.commands);
+  spill.Read(place_.offset, bytes.get(), place_.bytes);
+  spill.Read(place_.offset + place_.bytes, commands.data(), commands.size() * sizeof(std::uint32_t));
+  bytes_ = std::move(bytes);
+  size_ = capacity_ = place_.bytes;
+  commands_ = std::move(commands);
+  resident_ = true;
 }
 
 const TMWPrintCommand* TMWPageList::Item(int index) const {
@@ -78,21 +107,86 @@ void TMWPages::AddPage() {
     // the new one starts with room for the last one's commands.
     last.Compact();
     page->Reserve(last.UsedBytes(), static_cast<std::size_t>(last.Count()));
+    // The last page is complete: it joins the pages that may move out.
+    residentBytes_ += last.Bytes();
+    last.lruPosition_ = resident_.insert(resident_.end(), PageCount());
+    last.listed_ = true;
   }
   ++pagesCreated_;
   pages_.push_back(std::move(page));
   pageTab_.reset();
+  Trim(0);
+}
+
+namespace {
+std::size_t BudgetFromEnvironment() {
+  if (const char* value = std::getenv("TALVERN_PAGE_MEMORY_MB")) {
+    char* end = nullptr;
+    const long long megabytes = std::strtoll(value, &end, 10);
+    if (end != value && *end == '\0' && megabytes >= 0) {
+      return static_cast<std::size_t>(megabytes) << 20;
+    }
+  }
+  return std::size_t{256} << 20;
+}
+std::size_t& Budget() {
+  static std::size_t budget = BudgetFromEnvironment();
+  return budget;
+}
+}  // namespace
+
+std::size_t TMWPages::ResidentBudget() { return Budget(); }
+void TMWPages::SetResidentBudget(std::size_t bytes) { Budget() = bytes; }
+
+void TMWPages::Touch(int number) const {
+  TMWPageList& page = *pages_[static_cast<std::size_t>(number - 1)];
+  if (!page.listed_) {
+    page.MoveIn(*spill_);
+    residentBytes_ += page.Bytes();
+    page.lruPosition_ = resident_.insert(resident_.end(), number);
+    page.listed_ = true;
+  } else {
+    resident_.splice(resident_.end(), resident_, page.lruPosition_);
+  }
+  Trim(number);
+}
+
+void TMWPages::Trim(int keep) const {
+  while (residentBytes_ > Budget() && !spillFailed_ && !resident_.empty()) {
+    auto victim = resident_.begin();
+    if (*victim == keep && ++victim == resident_.end()) return;
+    TMWPageList& page = *pages_[static_cast<std::size_t>(*victim - 1)];
+    const std::size_t bytes = page.Bytes();
+    try {
+      if (!spill_) spill_ = std::make_unique<PageSpill>();
+      page.MoveOut(*spill_);
+    } catch (const std::exception&) {
+      // No room on the disk: the pages stay in memory, as they would without a budget.
+      spillFailed_ = true;
+      return;
+    }
+    residentBytes_ -= std::min(bytes, residentBytes_);
+    resident_.erase(victim);
+    page.listed_ = false;
+  }
+}
+
+int TMWPages::CommandCount(int number) const {
+  if (number < 1 || number > PageCount()) return 0;
+  return pages_[static_cast<std::size_t>(number - 1)]->Count();
 }
 
 void TMWPages::AddCode(MWKind kind) { Append(TMWPrintCommand(kind)); }
 
 TMWPageList* TMWPages::Page(int number) {
   if (number < 1 || number > PageCount()) return nullptr;
+  if (number < PageCount()) Touch(number);
   return pages_[static_cast<std::size_t>(number - 1)].get();
 }
 
 const TMWPageList* TMWPages::Page(int number) const {
   if (number < 1 || number > PageCount()) return nullptr;
+  if (number < PageCount()) Touch(number);
   return pages_[static_cast<std::size_t>(number - 1)].get();
 }
 

@@ -12,6 +12,10 @@
 //   a recorded page costs about what its fields take. A pointer to a command stays valid
 //   until a command is added to or inserted into its page; a `CommandHandle` stays valid
 //   for as long as the page lives, whatever is added or inserted.
+// - Completed pages beyond a memory budget (TMWPages::ResidentBudget) move to an unlinked
+//   temporary file and come back when Page() asks for them, least recently used first
+//   out: a page from Page() stays valid until the next call of Page() or AddPage() asks
+//   for room, which never takes the page last returned nor the page being recorded.
 // - Fonts and pictures are immutable values held by the store and shared between the
 //   commands that use them: one copy of every distinct font, and a picture placed many
 //   times (a logo in every page header) is held once.
@@ -27,6 +31,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +42,7 @@
 
 #include "common/pictures/Picture.h"
 #include "print/PrintFont.h"
+#include "print/PageSpill.h"
 
 namespace talvern {
 
@@ -389,6 +395,7 @@ class TMWPageList {
     const std::uint32_t at = Write(&command, sizeof(Command), alignof(Command), nullptr);
     commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(ClampedPosition(position)),
                      at);
+    written_ = false;
     return CommandHandle{at};
   }
   /// Removes the command; nothing when it is not on this page.
@@ -398,7 +405,9 @@ class TMWPageList {
   /// The command at the 1-based index, or null outside 1..Count.
   const TMWPrintCommand* Item(int index) const;
   /// Number of commands.
-  int Count() const { return static_cast<int>(commands_.size()); }
+  int Count() const {
+    return static_cast<int>(resident_ ? commands_.size() : place_.commands);
+  }
   /// Makes room for `bytes` of commands and `commands` index entries before they are added
   /// (a new page is sized like the page before it).
   void Reserve(std::size_t bytes, std::size_t commands);
@@ -427,6 +436,19 @@ class TMWPageList {
   const_iterator end() const { return {*this, commands_.size()}; }
 
  private:
+  friend class TMWPages;
+  /// Where the page's copy lies in the spill file.
+  struct SpillPlace {
+    std::uint64_t offset = 0;
+    std::uint32_t bytes = 0;
+    std::uint32_t commands = 0;
+  };
+  /// Writes the page to the spill file unless an unchanged copy is there, and frees its
+  /// memory.
+  void MoveOut(PageSpill& spill);
+  /// Reads the page back from the spill file.
+  void MoveIn(const PageSpill& spill);
+
   std::size_t ClampedPosition(int position) const;
   const TMWPrintCommand* At(std::size_t index) const {
     return reinterpret_cast<const TMWPrintCommand*>(bytes_.get() + commands_[index]);
@@ -471,6 +493,15 @@ class TMWPageList {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::vector<std::uint32_t> commands_;  // offsets into bytes_, in page order
+
+  // Spilling: whether the commands are in memory, where their copy lies in the file and
+  // whether it is still the page as it stands, and the page's place among the completed
+  // pages in memory.
+  bool resident_ = true;
+  bool written_ = false;
+  SpillPlace place_;
+  bool listed_ = false;
+  std::list<int>::iterator lruPosition_;
 };
 
 /// What the print dialog is opened with, and what it returns.
@@ -510,9 +541,18 @@ class TMWPages {
   }
   /// Appends a field-less command (kinds 14, 18, 23, 24).
   void AddCode(MWKind kind);
-  /// The page of the 1-based number, or null beyond the last page.
+  /// The page of the 1-based number, or null beyond the last page; a page that was moved
+  /// to the spill file is read back first (which may move others out).
   TMWPageList* Page(int number);
   const TMWPageList* Page(int number) const;
+  /// Number of commands of a page, without reading it back; 0 beyond the last page.
+  int CommandCount(int number) const;
+
+  /// Bytes of completed pages kept in memory before the least recently used move to a
+  /// temporary file: TALVERN_PAGE_MEMORY_MB megabytes when set, else 256 MB.
+  static std::size_t ResidentBudget();
+  /// Changes the budget of every store (tests ask for a small one).
+  static void SetResidentBudget(std::size_t bytes);
   /// Number of pages.
   int PageCount() const { return static_cast<int>(pages_.size()); }
   /// Number of pages created so far.
@@ -585,6 +625,15 @@ class TMWPages {
   std::map<PrintFont, std::unique_ptr<const PrintFont>, FontLess> fonts_;
   std::vector<std::shared_ptr<const RgbBitmap>> pictures_;  // each distinct picture once
   std::optional<float> pageTab_;  // the last tab offset recorded on the last page
+
+  /// Brings page `number` into memory and makes it the most recently used.
+  void Touch(int number) const;
+  /// Moves least recently used completed pages out until the budget holds; never `keep`.
+  void Trim(int keep) const;
+  mutable std::unique_ptr<PageSpill> spill_;
+  mutable std::list<int> resident_;  // completed pages in memory, least recently used first
+  mutable std::size_t residentBytes_ = 0;
+  mutable bool spillFailed_ = false;  // the file could not be written: pages stay in memory
 };
 
 /// The process's recorded report: the current page store and `TotalPages`.

@@ -126,7 +126,7 @@ DebugListing::DebugListing(const TMWPages& pages, int totalPages, std::string wa
   const std::size_t extra = watermarkLine_.empty() ? 1 : 2;
   std::size_t lines = 0;
   for (int p = 1; p <= last; ++p) {
-    lines += extra + static_cast<std::size_t>(pages.Page(p)->Count());
+    lines += extra + static_cast<std::size_t>(pages.CommandCount(p));
     ends_.push_back(lines);
   }
 }

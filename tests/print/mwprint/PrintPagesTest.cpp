@@ -1,7 +1,10 @@
 // The page store: pages, commands, shared fonts, the print range dialog.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "print/PrintPages.h"
 
@@ -204,6 +207,81 @@ TEST(TMWPages, RunPrintDialog) {
     EXPECT_EQ(pages.FromPage, c.expectFrom) << c.comment;
     EXPECT_EQ(pages.ToPage, c.expectTo) << c.comment;
   }
+}
+
+/// The texts of a page, in order.
+std::vector<std::string> PageTexts(const TMWPageList& page) {
+  std::vector<std::string> texts;
+  for (const TMWPrintCommand* c : page) {
+    if (c->Kind == MWKind::Text) texts.emplace_back(static_cast<const TMWText*>(c)->Text.view());
+  }
+  return texts;
+}
+
+/// A store whose pages hold 40 numbered texts and a font each.
+std::unique_ptr<TMWPages> NumberedPages(int count) {
+  auto pages = std::make_unique<TMWPages>();
+  PrintFont font;
+  for (int p = 1; p <= count; ++p) {
+    pages->AddPage();
+    font.size = 8 + p % 5;
+    pages->AddFont(font);
+    for (int line = 0; line < 40; ++line) {
+      pages->AddText(1, static_cast<float>(line) / 6, "page " + std::to_string(p) + " line " +
+                                                          std::to_string(line), 0);
+    }
+  }
+  return pages;
+}
+
+class SpilledPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = TMWPages::ResidentBudget();
+    TMWPages::SetResidentBudget(64 * 1024);
+  }
+  void TearDown() override { TMWPages::SetResidentBudget(saved_); }
+
+ private:
+  std::size_t saved_ = 0;
+};
+
+TEST_F(SpilledPages, MemoryStaysWithinTheBudgetAndEveryPageReadsBack) {
+  auto pages = NumberedPages(400);
+  // About 1.5 KB a page: without the budget the store would hold some 600 KB.
+  EXPECT_LT(pages->CommandBytes(), 64 * 1024 + 400 * sizeof(TMWPageList) + 16 * 1024);
+  for (int p : {1, 400, 2, 399, 200, 1, 57, 300, 301, 57}) {
+    const TMWPageList* page = pages->Page(p);
+    ASSERT_NE(page, nullptr);
+    const std::vector<std::string> texts = PageTexts(*page);
+    ASSERT_EQ(texts.size(), 40u) << p;
+    EXPECT_EQ(texts.front(), "page " + std::to_string(p) + " line 0");
+    EXPECT_EQ(texts.back(), "page " + std::to_string(p) + " line 39");
+    EXPECT_EQ(static_cast<const TMWFont*>(page->Item(1))->Font->size, 8 + p % 5);
+    EXPECT_EQ(pages->CommandCount(p), 41);
+  }
+  EXPECT_LT(pages->CommandBytes(), 64 * 1024 + 400 * sizeof(TMWPageList) + 16 * 1024);
+}
+
+TEST_F(SpilledPages, ACommandInsertedIntoAPageSurvivesItsMoveOutAndBackIn) {
+  auto pages = NumberedPages(300);
+  TMWPageList* page = pages->Page(3);
+  const CommandHandle mark = page->Insert(1, TMWBrushColor(0x0000FF));
+  // Reading every other page moves page 3 out again.
+  for (int p = 4; p <= 300; ++p) ASSERT_NE(pages->Page(p), nullptr);
+  page = pages->Page(3);
+  ASSERT_EQ(page->Count(), 42);
+  EXPECT_EQ(page->Item(2)->Kind, MWKind::BrushColor);
+  page->Remove(mark);
+  for (int p = 4; p <= 300; ++p) ASSERT_NE(pages->Page(p), nullptr);
+  EXPECT_EQ(pages->Page(3)->Count(), 41);
+  EXPECT_EQ(PageTexts(*pages->Page(3)).front(), "page 3 line 0");
+}
+
+TEST_F(SpilledPages, NoBudgetMovesEveryCompletedPageOut) {
+  TMWPages::SetResidentBudget(0);
+  auto pages = NumberedPages(20);
+  for (int p = 20; p >= 1; --p) EXPECT_EQ(PageTexts(*pages->Page(p)).size(), 40u) << p;
 }
 
 }  // namespace
