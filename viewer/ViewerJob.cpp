@@ -276,6 +276,13 @@ void ViewerJob::PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
                                                       std::vector<std::string> extracted) {
     return OpenReport(parser, printObject, file, pictureDir, std::move(extracted));
   };
+  commands.Export = [&parser, &printObject, &settings](ExportType kind, const std::string& file,
+                                                      const ExportOptions& exportOptions,
+                                                      const std::function<void(int)>& progress) {
+    RunExport(parser, printObject, settings, kind, file, exportOptions, progress);
+  };
+  commands.Settings = &settings;
+  commands.ProgramDir = programDir_;
   printObject.OnPreview_Change_PageSize = commands.RerunReport;
   windows_->PreparePreview(setup, std::move(commands));
 }

@@ -323,7 +323,8 @@ TEST_F(PreviewWindow, ComponentsCarryTheirClassNames) {
 
 TEST_F(PreviewWindow, HiddenButtonsHideTheirGroupsAndTheSecondTab) {
   PreviewSetup setup;
-  for (std::string_view b : ButtonsNotInThisBuild()) setup.hiddenButtons.emplace(b);
+  setup.hiddenButtons = ButtonsOfNoButtonCodes("123456789A");
+  setup.hiddenButtons.insert({"btnExportSYLK", "btnWatermark"});
   TPreviewForm& form = Open(PagesReport(1), P6_Full, setup);
   auto* tabs = Component<QTabWidget>(&form, "xpPageControl1");
   EXPECT_EQ(tabs->count(), 1);

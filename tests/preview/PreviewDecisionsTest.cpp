@@ -159,9 +159,9 @@ TEST(PreviewComponents, GroupsWhoseButtonsAreAllHiddenHide) {
   v = PreviewHiddenParts(hide, false, false);
   EXPECT_TRUE(v.hidden.contains("panelExport"));
   EXPECT_TRUE(v.secondTabRemoved);
-  // The buttons not in this build hide the second tab the same way.
+  // The buttons not in this build leave the second tab: search and the exports are built.
   std::set<std::string> unbuilt(ButtonsNotInThisBuild().begin(), ButtonsNotInThisBuild().end());
-  EXPECT_TRUE(PreviewHiddenParts(unbuilt, true, true).secondTabRemoved);
+  EXPECT_FALSE(PreviewHiddenParts(unbuilt, true, true).secondTabRemoved);
 }
 
 // A printer document that records what it was opened with.

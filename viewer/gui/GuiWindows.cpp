@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <vector>
 
+#include "viewer/gui/dialogs/PreviewDialogs.h"
 #include "viewer/printing/CupsPrintHost.h"
 
 namespace talvern {
@@ -28,6 +29,7 @@ GuiWindows::GuiWindows(PrintHost& printers, std::unique_ptr<MessageBoxes> messag
 void GuiWindows::PreparePreview(const PreviewSetup& setup, ViewerCommands commands) {
   host_.SetSetup(setup);
   commands_ = std::move(commands);
+  HookPreviewDialogs(host_, *messages_, commands_);
 }
 
 ViewerWindowsFactory MakeViewerWindowsFactory(std::string programName) {

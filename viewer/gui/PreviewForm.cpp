@@ -546,7 +546,10 @@ bool TPreviewForm::Perform(PreviewAction action) {
       ZoomTo(PreviousZoomEntry(entry_));
       break;
     case PreviewAction::Search:
-      // The search window is not part of this build; its key does nothing yet.
+      // F3 does what the search button does, and nothing while the button is hidden.
+      if (auto* search = findChild<QToolButton*>("btnSearch"); search != nullptr && search->isVisible()) {
+        search->click();
+      }
       break;
   }
   return true;

@@ -89,6 +89,8 @@ class TPreviewForm final : public QDialog {
 
   // ----- state, for the viewer and tests --------------------------------------------------
   int CurrentPage() const { return current_; }
+  /// The print object whose pages the window shows (for its dialogs).
+  TMWPrintObject& PrintObject() const { return printObject_; }
   int ZoomEntry() const { return entry_; }
   PagePixelSize PageSize() const { return size_; }
   bool Multipage() const { return multipage_; }

@@ -44,6 +44,7 @@ void QtPrintHost::ShowPreview(TMWPrintObject& printObject, Percentages startPerc
   TPreviewForm& form = *preview_;
   form.ApplySetup(setup_);
   form.SetPrinterInstalled(PrinterInstalled());
+  if (OnPreviewCreated) OnPreviewCreated(form);
   if (!caption_.empty()) form.setWindowTitle(QString::fromStdString(caption_));
   form.Open(startPercent);
   if (OnPreviewShown) {
@@ -101,7 +102,13 @@ void QtPrintHost::ShowProgress(const ProgressDisplay& display) {
       }
     });
   }
-  progress_->Setup(display);
+  if (TranslateMessage) {
+    ProgressDisplay translated = display;
+    translated.title = TranslateMessage(display.title);
+    progress_->Setup(translated);
+  } else {
+    progress_->Setup(display);
+  }
   const QWidget* main = DialogParent();
   if (display.ownColors && main != nullptr) {
     // Printing from the preview: a third of the way into its free width and height.

@@ -50,6 +50,11 @@ class QtPrintHost final : public PrintHost {
   /// Called with the preview each time it has been opened, inside its modal loop (tests
   /// and the screenshot program drive the window from here).
   std::function<void(TPreviewForm&)> OnPreviewShown;
+  /// Called with the preview when it has been created, before it is shown (the dialogs
+  /// are hooked to its buttons, the language and skin applied).
+  std::function<void(TPreviewForm&)> OnPreviewCreated;
+  /// Translates the run-time messages the windows show (the progress titles); none: English.
+  std::function<std::string(const std::string&)> TranslateMessage;
 
   /// The preview window while it exists.
   TPreviewForm* Preview() const { return preview_.get(); }

@@ -77,9 +77,7 @@ constexpr std::pair<char, std::string_view> kNoButtonCodes[] = {
 };
 
 constexpr std::string_view kNotInThisBuild[] = {
-    "btnSearch",      "btnGraph",      "btnEmail",     "btnWeb",        "btnLoadWeb",
-    "btnExportASCII", "btnExportExcel", "btnExportSYLK", "btnExportHTML", "btnExportPDF",
-    "btnExportBMP",   "btnExportJPG",  "btnWatermark",
+    "btnGraph", "btnEmail", "btnWeb", "btnLoadWeb",
 };
 
 bool AllHidden(const std::set<std::string>& hidden, std::string_view group) {

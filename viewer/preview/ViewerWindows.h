@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "print/PrintHost.h"
+#include "viewer/exports/ExportDispatch.h"
 
 namespace talvern {
 
 class TMWPrintObject;
 class CupsPrintHost;
+struct TalvernSettings;
 
 /// The preview's start-up settings (talvern.dat and "/NOBUTTON").
 struct PreviewSetup {
@@ -43,6 +45,14 @@ struct ViewerCommands {
   std::function<bool(const std::string& file, const std::string& pictureDir,
                      std::vector<std::string> extractedFiles)>
       OpenReport;
+  /// Writes an export of the report as it stands and keeps the pages (the export dialog).
+  std::function<void(ExportType kind, const std::string& file, const ExportOptions& options,
+                     const std::function<void(int)>& progress)>
+      Export;
+  /// The run's settings (export directory, language, skin); null without them.
+  const TalvernSettings* Settings = nullptr;
+  /// Where the language file and the Skins folder are looked for.
+  std::string ProgramDir;
 };
 
 class ViewerWindows {

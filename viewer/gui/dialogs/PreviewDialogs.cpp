@@ -4,7 +4,13 @@
 #include <memory>
 #include <utility>
 
+#include "common/settings/TalvernSettings.h"
+#include "common/ui/TTamIdioma.h"
+#include "common/ui/ViewerSkinProperties.h"
+#include "common/ui/qt/QtTranslation.h"
 #include "viewer/gui/PreviewForm.h"
+#include "viewer/gui/QtPrintHost.h"
+#include "viewer/preview/ViewerWindows.h"
 #include "viewer/gui/dialogs/DebugForm.h"
 #include "viewer/gui/dialogs/SearchForm.h"
 #include "viewer/gui/dialogs/WatermarkForm.h"
@@ -124,6 +130,28 @@ void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context) {
       });
     });
   }
+}
+
+void HookPreviewDialogs(QtPrintHost& host, MessageBoxes& messages, const ViewerCommands& commands) {
+  PreviewDialogContext context;
+  context.exportCall = commands.Export;
+  context.messages = &messages;
+  const TalvernSettings* settings = commands.Settings;
+  const std::string programDir = commands.ProgramDir;
+  if (settings != nullptr) {
+    context.exportDir = settings->General.ExportDir;
+    auto translator = std::make_shared<TTamIdioma>(MessageTranslator(programDir, settings->General));
+    context.translate = [translator](const std::string& text) { return translator->TranslateMessage(text); };
+    host.TranslateMessage = context.translate;
+  }
+  host.OnPreviewCreated = [context, settings, programDir](TPreviewForm& form) mutable {
+    if (context.printObject == nullptr) context.printObject = &form.PrintObject();
+    AttachPreviewDialogs(form, context);
+    if (settings == nullptr) return;
+    // Once the report has been interpreted and before the preview shows.
+    TranslateApplication(programDir, settings->General);
+    ApplySkinToApplication(programDir, settings->General, ViewerSkinProperties());
+  };
 }
 
 }  // namespace talvern

@@ -36,3 +36,15 @@ void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context);
 DialogServices& ProgramDialogServices();
 
 }  // namespace talvern
+
+namespace talvern {
+
+class QtPrintHost;
+struct ViewerCommands;
+
+/// Hooks the preview of `host` to its dialogs (exports through commands.Export) and, when
+/// the run has settings, translates the windows and their messages with the language of
+/// commands.Settings and applies its skin when the preview is created.
+void HookPreviewDialogs(QtPrintHost& host, MessageBoxes& messages, const ViewerCommands& commands);
+
+}  // namespace talvern
