@@ -184,10 +184,10 @@ bool FtpSession::Perform(Request& r, std::string& error) {
     }
   } else {
     curl_easy_setopt(c, CURLOPT_PROXY, "");  // no proxy from the environment either
-    if (static_cast<FtpConnectionType>(settings_.ConnectionType) == FtpConnectionType::Direct) {
-      curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
-    }
   }
+  // Data connections are passive for every connection type: an active one needs the server
+  // to reach back into the client, which firewalls and NAT refuse, which a proxy would be
+  // bypassed by, and which stalled for the whole time-out with two spoolers at one server.
   curl_easy_setopt(c, CURLOPT_NOBODY, r.noBody ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_DIRLISTONLY, r.dirListOnly ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_FILETIME, r.fileTime ? 1L : 0L);

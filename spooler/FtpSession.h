@@ -5,11 +5,11 @@
 // - Binary transfers. Commands name files by their path ("dir/name", or "/dir/name" for an
 //   absolute DirSpool); the client never changes directory, so every path means the same
 //   whatever ran before.
-// - Connection types: direct (active data connections, as the settings expect); FTP proxy
+// - Connection types: direct; FTP proxy
 //   (connect to ProxyServer, "host[:port]", default port 21, and log in as
 //   user@FtpServer[:FtpPort]); SOCKS4, SOCKS4A and SOCKS5 (the proxy resolves the name)
-//   with user and password. Through any proxy the data connection is passive, since an
-//   active one would bypass the proxy.
+//   with user and password. Data connections are passive (EPSV, then PASV): an active one
+//   would bypass a proxy and fails behind firewalls and NAT.
 // - Credentials go through libcurl's user and password options, never into a URL, and are
 //   never part of an error text.
 // - Every operation has the settings' time-out for connecting, for each server reply and

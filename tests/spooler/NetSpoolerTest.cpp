@@ -225,6 +225,28 @@ TEST_F(NetSpooler, FtpProxyLoginNamesTheServer) {
   EXPECT_EQ(Calls(home_).size(), 1u);
 }
 
+TEST_F(NetSpooler, TwoSpoolersOnOneFtpDirectoryPrintEveryFileOnce) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  Configure(server.Port());
+  SetViewerBehaviour("sleep", "0.02");
+  for (int i = 0; i < 20; ++i) WriteOldFile(ftpRoot_ / "q" / ("r" + std::to_string(i) + ".txt"), "x");
+  ::setenv("TALVERN_HOME", home_.c_str(), 1);
+  const std::string program = std::string(TALVERN_BINARY_DIR) + "/spooler/netspooler";
+  ChildProcess first({program, "--no-window", "--once"}, (root_ / "first.log").string());
+  ChildProcess second({program, "--no-window", "--once"}, (root_ / "second.log").string());
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(second.Wait(), 0);
+  ::unsetenv("TALVERN_HOME");
+  // Every file gone from the server, the viewer called once per file, and both took a share.
+  EXPECT_EQ(Calls(home_).size(), 20u);
+  EXPECT_TRUE(Names(ftpRoot_ / "q").empty());
+  const std::string firstLog = ReadText(root_ / "first.log");
+  const std::string secondLog = ReadText(root_ / "second.log");
+  EXPECT_NE(firstLog.find("Printing file"), std::string::npos) << firstLog;
+  EXPECT_NE(secondLog.find("Printing file"), std::string::npos) << secondLog;
+}
+
 TEST_F(NetSpooler, ALostServerIsReconnectedAtTheEndOfThePoll) {
   int port = 0;
   {
