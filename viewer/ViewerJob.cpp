@@ -85,8 +85,10 @@ int ViewerJob::Run(std::ostream& err) {
     const DisplayProbeResult display = Display();
     if (display.reachable) {
       windows = Windows(host);
-    } else if (NeedsWindow()) {
-      return NoDisplay(display.display, display.reason, err);
+    } else {
+      // The report's SET options may still turn to direct printing; if not, the run
+      // ends with this display named.
+      missingDisplay_ = display;
     }
   }
   windows_ = windows.get();
@@ -230,6 +232,10 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
   }
   // The report's SET options may have changed the choice of the command line.
   if (windows_ == nullptr) {
+    const char* window = printObject.Preview()           ? "the preview window"
+                         : printObject.ShowPrintDialog() ? "the print dialog of /PRINT"
+                                                         : nullptr;
+    if (window != nullptr && missingDisplay_) return NoDisplay(window, *missingDisplay_, err);
     if (printObject.Preview()) return Unavailable("the preview window", true, err);
     if (printObject.ShowPrintDialog()) return Unavailable("the print dialog of /PRINT", true, err);
     return PrintDirect(printObject, host, err);
@@ -249,13 +255,12 @@ bool ViewerJob::NeedsWindow() const {
          (options_.preview || options_.printDialog);
 }
 
-int ViewerJob::NoDisplay(const std::string& display, const std::string& reason,
+int ViewerJob::NoDisplay(const char* window, const DisplayProbeResult& display,
                          std::ostream& err) const {
-  err << "talvern: \"" << options_.reportFile << "\": "
-      << (options_.preview ? "the preview window" : "the print dialog of /PRINT")
-      << " needs a display, and "
-      << (display.empty() ? "none is available" : display + " cannot be reached") << " ("
-      << reason << "); use /PRINTDIRECT or an /EXPORT- switch to run without one\n";
+  err << "talvern: \"" << options_.reportFile << "\": " << window << " needs a display, and "
+      << (display.display.empty() ? "none is available" : display.display + " cannot be reached")
+      << " (" << display.reason
+      << "); use /PRINTDIRECT or an /EXPORT- switch to run without one\n";
   return 1;
 }
 

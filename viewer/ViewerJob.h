@@ -13,9 +13,10 @@
 // - "/PRINTDIRECT" prints on a CUPS destination; "/EXPORT-..." writes the export file.
 // - The windows (preview, print dialog, progress form) come from `Windows`, which
 //   talvern's main() sets; a run makes them only after a display has answered
-//   (DisplayProbe.h). A run that needs a window (the preview, the print dialog of
-//   "/PRINT") and finds no display ends before the report is processed, with a message
-//   naming the display and exit status 1; other runs go on without a progress window.
+//   (DisplayProbe.h). A run that still needs a window once its report is processed (the
+//   preview, the print dialog of "/PRINT"; the report may turn to direct printing) and
+//   found no display ends with a message naming the display and exit status 1, keeping
+//   the report; other runs go on without a progress window.
 //   A cancelled print dialog prints nothing and keeps the report file (exit status 0).
 // - While the preview is open it may run the report again (another paper) or open
 //   another report (ViewerCommands); files unpacked for an opened report stay until
@@ -25,6 +26,7 @@
 //   failed run never loses the report. TempFiles are removed at the end of every run.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,7 +69,7 @@ class ViewerJob {
   int Unavailable(const std::string& output, bool needsWindow, std::ostream& err) const;
   void CleanUp(const TViewParser& parser, bool outputMade, std::ostream& err);
   bool NeedsWindow() const;
-  int NoDisplay(const std::string& display, const std::string& reason, std::ostream& err) const;
+  int NoDisplay(const char* window, const DisplayProbeResult& display, std::ostream& err) const;
   void PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
                       const TalvernSettings& settings);
   void RerunReport(TViewParser& parser, TMWPrintObject& printObject);
@@ -78,6 +80,7 @@ class ViewerJob {
   ViewerOptions options_;
   std::string programDir_;
   ViewerWindows* windows_ = nullptr;      // the run's windows; null without a display
+  std::optional<DisplayProbeResult> missingDisplay_;  // the display that did not answer
   bool printCancelled_ = false;           // the print dialog was cancelled
   std::vector<std::string> openedFiles_;  // unpacked for the report opened last
 };
