@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "spooler/SpoolContext.h"
 #include "spooler/SpoolerEngine.h"
 #include "tests/spooler/FtpServers.h"
 
@@ -245,6 +246,28 @@ TEST_F(NetSpooler, TwoSpoolersOnOneFtpDirectoryPrintEveryFileOnce) {
   const std::string secondLog = ReadText(root_ / "second.log");
   EXPECT_NE(firstLog.find("Printing file"), std::string::npos) << firstLog;
   EXPECT_NE(secondLog.find("Printing file"), std::string::npos) << secondLog;
+}
+
+TEST_F(NetSpooler, ClaimsOfAStoppedSpoolerAreParkedAndJournalled) {
+  FtpServer server(ftpRoot_, root_);
+  ASSERT_GT(server.Port(), 0);
+  Configure(server.Port());
+  ChildProcess gone({"true"});
+  const pid_t deadPid = gone.Pid();
+  gone.Wait();
+  const std::string host = OwnClaimTag().substr(0, OwnClaimTag().rfind('-'));
+  WriteOldFile(ftpRoot_ / "q" / (".talvern-claim-" + host + "-" + std::to_string(deadPid) + "~r.txt"),
+               "x");
+  WriteOldFile(ftpRoot_ / "q" / (".talvern-claim-otherhost-1~s.txt"), "x");
+  const auto log = RunPolls();
+  EXPECT_TRUE(Calls(home_).empty());
+  const auto names = Names(ftpRoot_ / "q");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], ".talvern-claim-otherhost-1~s.txt");  // another host's: left alone
+  EXPECT_TRUE(names[1].starts_with(".talvern-failed-") && names[1].ends_with("~r.txt")) << names[1];
+  EXPECT_TRUE(LogHas(log, "Claim of a stopped spooler: q/r.txt"));
+  EXPECT_NE(ReadText(home_ / "netspooler.journal").find("\tfailed\t127.0.0.1\tq/r.txt\t"),
+            std::string::npos);
 }
 
 TEST_F(NetSpooler, ALostServerIsReconnectedAtTheEndOfThePoll) {
