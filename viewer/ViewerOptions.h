@@ -7,7 +7,9 @@
 //   switch that takes a value takes the following parameter, which is examined as a switch
 //   in its own right too. A parameter that names an existing path (or a file in an existing
 //   directory other than the root) is a path and never a switch, since absolute paths start
-//   with "/" here.
+//   with "/" here. The report file and a switch's value are compared with whole switch
+//   names only, never with the prefixes "/EXPORT-" and "/PRN:", so that a path such as
+//   "/export-x/r.txt" that does not exist (yet) cannot turn a print into an export.
 // - Values that are not numbers read as 0 for the page range and 1 for the copies; a value
 //   missing at the end of the line is empty.
 #pragma once
