@@ -178,6 +178,21 @@ TEST_F(CupsPrint, LandscapeA4) {
   EXPECT_NE(PdfText(job->pdf).find("A wide page"), std::string::npos);
 }
 
+// A report package prints as the report it carries.
+TEST_F(CupsPrint, PackagePrintsAsItsReport) {
+  const fs::path package = Path("four.pdv");
+  const RunResult saved = Talvern({FourPages().string(), "/SAVEPACKAGE", package.string()});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const std::size_t before = JobCount(Out());
+  const RunResult run = Print({package.string(), "/PRINTDIRECT", "/PRINTER", "pdfout", "/NOPROGRESS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::optional<PrintedJob> job = WaitForJob(Out(), before + 1);
+  ASSERT_TRUE(job.has_value());
+  EXPECT_EQ(PdfInfo(job->pdf, "Pages"), "4");
+  const std::string text = PdfText(job->pdf);
+  EXPECT_NE(text.find("This is the fourth page"), std::string::npos) << text;
+}
+
 TEST_F(CupsPrint, NoServerFailsAndKeepsTheReport) {
   const fs::path report = FourPages();
   const RunResult run = Talvern({report.string(), "/PRINTDIRECT", "/DEL"}, "CUPS_SERVER=127.0.0.1:1");
