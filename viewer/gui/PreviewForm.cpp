@@ -546,8 +546,8 @@ bool TPreviewForm::Perform(PreviewAction action) {
       ZoomTo(PreviousZoomEntry(entry_));
       break;
     case PreviewAction::Search:
-      // F3 does what the search button does, and nothing while the button is hidden.
-      if (auto* search = findChild<QToolButton*>("btnSearch"); search != nullptr && search->isVisible()) {
+      // F3 does what the search button does (on whichever tab), nothing while it is hidden.
+      if (auto* search = findChild<QToolButton*>("btnSearch"); search != nullptr && !search->isHidden()) {
         search->click();
       }
       break;

@@ -47,6 +47,8 @@ class DialogFixture : public ::testing::Test {
 
   TPreviewForm& Open(const std::string& markup, std::string exportDir = "") {
     report_ = std::make_unique<RecordedReport>(dir_ / "report.txt", markup);
+    // As the viewer draws its pages: text without its own background.
+    report_->PrintObject().Transparent = true;
     form_ = std::make_unique<TPreviewForm>(report_->PrintObject(), messages_,
                                            UserRegistry(dir_ / "registry.ini"));
     PreviewDialogContext context;
