@@ -22,6 +22,7 @@
 #include "print/PrintDrv.h"
 #include "tests/delivery/DeliveryTestSupport.h"
 #include "viewer/gui/GuiWindows.h"
+#include "viewer/gui/delivery/DeliveryButtons.h"
 #include "viewer/gui/delivery/SendEmailForm.h"
 #include "viewer/gui/delivery/SendWebForm.h"
 #include "viewer/gui/delivery/WebRepLoginForm.h"
@@ -301,6 +302,70 @@ TEST_F(DeliveryDialogs, LoginDialogHidesThePasswordAndFocusesTheUserName) {
   dialog.show();
   QApplication::processEvents();
   EXPECT_EQ(dialog.focusWidget(), user);
+}
+
+TEST_F(DeliveryDialogs, PreviewButtonsOpenTheDialogsOverTheRun) {
+  Serve("{\"LoadSections\": {\"body\": \"code=0\\r\\nA|Accounts\\r\\nB|Billing\\r\\n\"}}");
+  QWidget preview;
+  for (const char* name : {"btnEmail", "btnWeb", "btnLoadWeb"}) {
+    (new QPushButton(&preview))->setObjectName(name);
+  }
+  TMWPrintObject* printObject = new TMWPrintObject();
+  TViewParser parser{std::unique_ptr<TMWPrintObject>(printObject)};
+  parser.Delivery.txtEmailTo = "ann@talvern.test";
+  parser.Delivery.txtEmailSubject = "Stock";
+  parser.Delivery.WebSection = "Billing";
+  parser.Delivery.WebDescription = "MONTHLY SALES";
+  parser.ReportTitle = "Sales";
+  ScriptedLogin login;
+  std::vector<std::string> opened;
+  DeliveryButtonsContext context;
+  context.parser = &parser;
+  context.printObject = printObject;
+  context.settings = &settings_;
+  context.programDir = Home().string();
+  context.boxes = &boxes_;
+  context.login = &login;
+  context.openReport = [&opened](const std::string& file, const std::string&,
+                                 std::vector<std::string>) {
+    opened.push_back(file);
+    return true;
+  };
+  QWidget without;
+  EXPECT_EQ(AttachDeliveryButtons(without, context), 0);
+  ASSERT_EQ(AttachDeliveryButtons(preview, context), 3);
+
+  std::string to, section, title;
+  const auto inspectAndClose = [&](const std::function<void(QWidget&)>& inspect) {
+    // Waits for the dialog to be shown modally (the web dialog first loads its sections).
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr) return;
+      poll->stop();
+      poll->deleteLater();
+      inspect(*dialog);
+      dialog->close();
+    });
+    poll->start();
+  };
+  inspectAndClose([&](QWidget& d) { to = Find<QLineEdit>(d, "txtEmailTo")->text().toStdString(); });
+  preview.findChild<QPushButton*>("btnEmail")->click();
+  EXPECT_EQ(to, "ann@talvern.test");
+
+  inspectAndClose([&](QWidget& d) {
+    section = Find<QComboBox>(d, "cmbSecciones")->currentText().toStdString();
+    title = Find<QLineEdit>(d, "txtRepTitle")->text().toStdString();
+  });
+  preview.findChild<QPushButton*>("btnWeb")->click();
+  EXPECT_EQ(section, "Billing");
+  EXPECT_EQ(title, "MONTHLY SALES");
+
+  // The repository asks for a login; cancelled, it closes by itself.
+  preview.findChild<QPushButton*>("btnLoadWeb")->click();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(boxes_.messages.empty());
 }
 
 }  // namespace
