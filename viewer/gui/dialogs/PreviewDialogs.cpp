@@ -30,7 +30,7 @@ constexpr ExportButton kExportButtons[] = {
     {"btnExportJPG", ExportType::JPG},     {"btnExportHTML", ExportType::HTML},
     {"btnExportSYLK", ExportType::SYLK}};
 
-/// The dialogs of one preview, created on first use.
+/// The dialogs of one preview.
 struct DialogSet {
   PreviewDialogContext context;
   TFrmExport* exportForm = nullptr;
@@ -65,22 +65,26 @@ void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context) {
   MessageBoxes& messages = *set->context.messages;
   TMWPrintObject& printObject = *set->context.printObject;
   auto button = [&form](const char* name) { return form.findChild<QToolButton*>(name); };
+  // The dialogs are made now, so that the language and skin passes over the open windows
+  // that follow reach them too.
+  if (set->context.exportCall) {
+    set->exportForm = new TFrmExport(
+        set->context.exportCall, [po = &printObject] { return po->TotalPages(); },
+        set->context.exportDir, messages, *set->context.services, set->context.translate, preview);
+  }
+  set->searchForm = new TfrmSearch(
+      printObject, messages, [preview](int page) { preview->GoToPage(page); },
+      [preview] { preview->Render(); }, preview);
+  set->watermarkForm = new TfrmWatermark(printObject, messages, *set->context.services,
+                                         [preview] { preview->Render(); }, preview);
 
   for (const ExportButton& entry : kExportButtons) {
     QToolButton* exportButton = button(entry.name);
     if (exportButton == nullptr) continue;
     const ExportType kind = entry.kind;
-    QObject::connect(exportButton, &QToolButton::clicked, preview, [set, preview, kind, msgs = &messages, po = &printObject] {
-      MessageBoxes& messages = *msgs;
-      TMWPrintObject& printObject = *po;
-      Guarded(*preview, messages, [&] {
-        if (!set->context.exportCall) return;
-        if (set->exportForm == nullptr) {
-          set->exportForm = new TFrmExport(
-              set->context.exportCall, [po = &printObject] { return po->TotalPages(); },
-              set->context.exportDir, messages, *set->context.services, set->context.translate,
-              preview);
-        }
+    QObject::connect(exportButton, &QToolButton::clicked, preview, [set, preview, kind, msgs = &messages] {
+      Guarded(*preview, *msgs, [&] {
+        if (set->exportForm == nullptr) return;
         set->exportForm->Prepare(kind);
         set->context.runModal(*set->exportForm);
       });
@@ -88,15 +92,8 @@ void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context) {
   }
 
   if (QToolButton* search = button("btnSearch")) {
-    QObject::connect(search, &QToolButton::clicked, preview, [set, preview, msgs = &messages, po = &printObject] {
-      MessageBoxes& messages = *msgs;
-      TMWPrintObject& printObject = *po;
-      Guarded(*preview, messages, [&] {
-        if (set->searchForm == nullptr) {
-          set->searchForm = new TfrmSearch(
-              printObject, messages, [preview](int page) { preview->GoToPage(page); },
-              [preview] { preview->Render(); }, preview);
-        }
+    QObject::connect(search, &QToolButton::clicked, preview, [set, preview, msgs = &messages] {
+      Guarded(*preview, *msgs, [&] {
         set->searchForm->Prepare();
         set->context.runModal(*set->searchForm);
       });
@@ -104,14 +101,8 @@ void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context) {
   }
 
   if (QToolButton* watermark = button("btnWatermark")) {
-    QObject::connect(watermark, &QToolButton::clicked, preview, [set, preview, msgs = &messages, po = &printObject] {
-      MessageBoxes& messages = *msgs;
-      TMWPrintObject& printObject = *po;
-      Guarded(*preview, messages, [&] {
-        if (set->watermarkForm == nullptr) {
-          set->watermarkForm = new TfrmWatermark(printObject, messages, *set->context.services,
-                                                 [preview] { preview->Render(); }, preview);
-        }
+    QObject::connect(watermark, &QToolButton::clicked, preview, [set, preview, msgs = &messages] {
+      Guarded(*preview, *msgs, [&] {
         set->watermarkForm->Prepare();
         set->context.runModal(*set->watermarkForm);
       });
@@ -120,11 +111,9 @@ void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context) {
 
   if (QToolButton* debug = button("btnDebug")) {
     QObject::connect(debug, &QToolButton::clicked, preview, [preview, msgs = &messages, po = &printObject] {
-      MessageBoxes& messages = *msgs;
-      TMWPrintObject& printObject = *po;
-      Guarded(*preview, messages, [&] {
+      Guarded(*preview, *msgs, [&] {
         // A new listing each time, beside the preview; it frees itself when closed.
-        auto* listing = new TfrmDebug(printObject, preview);
+        auto* listing = new TfrmDebug(*po, preview);
         listing->setModal(false);
         listing->show();
       });
@@ -142,7 +131,12 @@ void HookPreviewDialogs(QtPrintHost& host, MessageBoxes& messages, const ViewerC
     context.exportDir = settings->General.ExportDir;
     auto translator = std::make_shared<TTamIdioma>(MessageTranslator(programDir, settings->General));
     context.translate = [translator](const std::string& text) { return translator->TranslateMessage(text); };
-    host.TranslateMessage = context.translate;
+    // The print object's titles carry three dots after the message ("Preparing Report...").
+    host.TranslateMessage = [translate = context.translate](const std::string& title) {
+      const bool dots = title.size() >= 3 && title.ends_with("...");
+      const std::string message = dots ? title.substr(0, title.size() - 3) : title;
+      return translate(message) + (dots ? "..." : "");
+    };
   }
   host.OnPreviewCreated = [context, settings, programDir](TPreviewForm& form) mutable {
     if (context.printObject == nullptr) context.printObject = &form.PrintObject();

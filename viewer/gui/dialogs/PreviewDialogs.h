@@ -1,7 +1,7 @@
 // The preview's dialogs hooked to its buttons: the export buttons open TFrmExport for
 // their kind, btnSearch (and F3, which clicks it) TfrmSearch, btnWatermark TfrmWatermark,
-// and "Dbg" a new TfrmDebug, not modally. A dialog is created on first use as a child of
-// the preview and lives as long as the preview.
+// and "Dbg" a new TfrmDebug, not modally. The dialogs are children of the preview, made
+// when it is hooked, and live as long as it does.
 #pragma once
 
 #include <functional>
