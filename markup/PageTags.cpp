@@ -279,7 +279,11 @@ void TViewParser::DetailTag() {
   // The first page began before the report set its watermark; later pages draw it
   // themselves when they begin. A recording print object draws it at replay instead.
   printObject_->DrawWatermark();
+  // The page-start furniture of page 1, run here, is a page event like any other: it
+  // must not begin another page.
+  ++pageEventDepth_;
   AfterPageStarted();
+  --pageEventDepth_;
 }
 
 void TViewParser::BrTag() {
