@@ -1,0 +1,112 @@
+// The shipped language and skin files on the windows of a whole talvern run under the
+// offscreen platform: the Spanish file changes the preview, its export dialog and the
+// progress titles; a skin value that cannot be converted leaves the preview showing.
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <sstream>
+
+#include "tests/gui/dialogs/DialogsTestSupport.h"
+#include "viewer/ViewerJob.h"
+#include "viewer/gui/PrintBarForm.h"
+#include "viewer/gui/dialogs/ExportForm.h"
+#include "viewer/printing/CupsPrintHost.h"
+
+namespace talvern {
+namespace {
+
+using namespace gui_testing;
+
+class LanguageAndSkin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureOffscreenApplication();
+    // The program directory holds the shipped files, its names in another case as files
+    // copied from other systems arrive.
+    fs::copy_file(fs::path(TALVERN_SOURCE_DIR) / "lang" / "spanish.lng", dir_ / "SPANISH.LNG");
+    fs::create_directories(dir_ / "Skins");
+    fs::copy_file(fs::path(TALVERN_SOURCE_DIR) / "Skins" / "Ocean.skn", dir_ / "Skins" / "Ocean.skn");
+  }
+
+  /// Runs a report with talvern.dat's Language and Skin; `inPreview` sees the window.
+  int Run(const std::string& language, const std::string& skin,
+          const std::function<void(TPreviewForm&, GuiWindows&)>& inPreview) {
+    WriteText(dir_ / "talvern.dat", "[General]\r\nLanguage=" + language + "\r\nSkin=" + skin + "\r\n");
+    const fs::path report = dir_ / "report.txt";
+    WriteText(report, PagesReport(2));
+    ViewerJob job(ParseCommandLine({report.string()}), dir_.Path().string());
+    job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
+    job.Windows = [this, inPreview](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
+      auto windows = std::make_unique<GuiWindows>(printers, std::make_unique<ScriptedMessages>(),
+                                                  std::make_unique<ScriptedPrintDialog>(),
+                                                  UserRegistry(dir_ / "registry.ini"));
+      GuiWindows* raw = windows.get();
+      windows->QtHost().OnPreviewShown = [inPreview, raw](TPreviewForm& form) {
+        inPreview(form, *raw);
+        form.close();
+      };
+      return windows;
+    };
+    std::ostringstream err;
+    return job.Run(err);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(LanguageAndSkin, TheSpanishFileChangesThePreviewTheExportDialogAndTheProgressTitles) {
+  bool shown = false;
+  ::testing::internal::CaptureStderr();
+  Run("spanish.lng", "Ocean.skn", [&](TPreviewForm& form, GuiWindows& windows) {
+    shown = true;
+    EXPECT_EQ(Component<QGroupBox>(&form, "panelPages")->title(), "Páginas");
+    EXPECT_EQ(Component<QToolButton>(&form, "btnSearch")->text(), "Buscar");
+    EXPECT_EQ(Component<QToolButton>(&form, "btnFirstPage")->toolTip(), "Primera página");
+    EXPECT_EQ(Component<QTabWidget>(&form, "xpPageControl1")->tabText(1), "Buscar / Exportar");
+    auto* exportForm = form.findChild<TFrmExport*>("FrmExport");
+    ASSERT_NE(exportForm, nullptr);
+    EXPECT_EQ(Component<QPushButton>(exportForm, "btnStart")->text(), "&Iniciar");
+    exportForm->Prepare(ExportType::PDF);
+    EXPECT_EQ(exportForm->windowTitle(), "Exportar informe PDF ");
+    EXPECT_EQ(Component<QLabel>(exportForm, "lblMsgExport")->text(), "Pulse Iniciar para exportar...");
+    // The titles the print object gives the progress form.
+    windows.QtHost().ShowProgress({.title = "Printing Report..."});
+    ASSERT_NE(windows.QtHost().ProgressForm(), nullptr);
+    EXPECT_EQ(windows.QtHost().ProgressForm()->Title(), "Imprimiendo el informe...");
+    windows.QtHost().HideProgress();
+    // The skin: the preview's own colour.
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(226, 236, 246));
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(err.find("Warning:"), std::string::npos) << err;
+}
+
+TEST_F(LanguageAndSkin, ABrokenSkinValueLeavesThePreviewShowingWithOneWarning) {
+  WriteText(dir_ / "Skins" / "broken.skn",
+            "[Colors]\r\nTPreviewForm.Color=clRed\r\nTxpPanel.Color=RGB(255,0,0)\r\n");
+  bool shown = false;
+  QColor panel;
+  ::testing::internal::CaptureStderr();
+  const int status = Run("english.lng", "broken.skn", [&](TPreviewForm& form, GuiWindows&) {
+    shown = form.isVisible();
+    panel = Component(&form, "panelZoom")->palette().color(QPalette::Window);
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(shown);
+  // The other entry is applied.
+  EXPECT_EQ(panel, QColor(255, 0, 0));
+  std::size_t lines = 0;
+  std::istringstream text(err);
+  for (std::string line; std::getline(text, line);) lines += line.starts_with("Warning:");
+  EXPECT_EQ(lines, 1u) << err;
+  EXPECT_NE(err.find("broken.skn"), std::string::npos) << err;
+  EXPECT_NE(err.find("TPreviewForm.Color"), std::string::npos) << err;
+  EXPECT_NE(err.find("clRed"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace talvern
