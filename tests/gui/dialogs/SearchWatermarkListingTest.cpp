@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, MarkPixels,
     ::testing::Values(MarkCase{"plain_line", {"<BODY>", "first line", "FIND      ME here"}},
                       MarkCase{"after_last_text", {"<BODY>", "leading words <B>FIND      ME</B> tail"}},
-                      MarkCase{"aligned_cell", {"<BODY>", "cell: <SET W=4 A=C>FIND      ME"}}),
+                      MarkCase{"aligned_cell", {"<BODY>", "cell: <SET W=4 A=C>FIND      ME"}},
+                      MarkCase{"column_tab",
+                               {"<DEFCOL 1 WIDTH=2 2 LEFT=3 WIDTH=3>", "<BODY>", "<COL 1>first<COL 2>FIND      ME"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class WatermarkDialog : public DialogFixture {};
