@@ -268,7 +268,6 @@ void ViewerJob::PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
                                const TalvernSettings& settings) {
   PreviewSetup setup;
   setup.hiddenButtons = ButtonsOfNoButtonCodes(options_.hiddenButtons);
-  for (std::string_view button : ButtonsNotInThisBuild()) setup.hiddenButtons.emplace(button);
   setup.allowEmail = settings.General.AllowEmail;
   setup.allowWeb = settings.General.AllowWeb;
   setup.smallButtons = settings.General.SmallButtons;
@@ -287,6 +286,8 @@ void ViewerJob::PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
     RunExport(parser, printObject, settings, kind, file, exportOptions, progress);
   };
   commands.Settings = &settings;
+  commands.Parser = &parser;
+  commands.EmailLogFile = options_.emailLogFile;
   commands.ProgramDir = programDir_;
   printObject.OnPreview_Change_PageSize = commands.RerunReport;
   windows_->PreparePreview(setup, std::move(commands));

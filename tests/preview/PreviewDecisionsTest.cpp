@@ -133,7 +133,7 @@ TEST(PreviewComponents, NoButtonCodesHideTheirButtons) {
   EXPECT_TRUE(all.contains("btnLoadWeb"));
   EXPECT_EQ(ButtonsOfNoButtonCodes("xB"), (std::set<std::string>{"btnPrint"}));
   EXPECT_TRUE(ButtonsOfNoButtonCodes("b").empty());  // codes are the capitals as given
-  for (std::string_view button : ButtonsNotInThisBuild()) {
+  for (const std::string& button : all) {
     EXPECT_NE(FindComponent(PreviewFormComponents(), button), nullptr) << button;
   }
 }
@@ -159,9 +159,9 @@ TEST(PreviewComponents, GroupsWhoseButtonsAreAllHiddenHide) {
   v = PreviewHiddenParts(hide, false, false);
   EXPECT_TRUE(v.hidden.contains("panelExport"));
   EXPECT_TRUE(v.secondTabRemoved);
-  // The buttons not in this build leave the second tab: search and the exports are built.
-  std::set<std::string> unbuilt(ButtonsNotInThisBuild().begin(), ButtonsNotInThisBuild().end());
-  EXPECT_FALSE(PreviewHiddenParts(unbuilt, true, true).secondTabRemoved);
+  // With e-mail and web allowed nothing of the Internet group goes.
+  EXPECT_FALSE(PreviewHiddenParts({}, true, true).hidden.contains("panelInternet"));
+  EXPECT_FALSE(PreviewHiddenParts({}, true, true).secondTabRemoved);
 }
 
 // A printer document that records what it was opened with.

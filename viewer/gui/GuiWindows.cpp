@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <vector>
 
+#include "common/settings/ProgramDirectory.h"
+#include "common/settings/ProgramFiles.h"
+#include "viewer/gui/PreviewForm.h"
+#include "viewer/gui/chart/GraphGen.h"
+#include "viewer/gui/delivery/DeliveryButtons.h"
 #include "viewer/gui/dialogs/PreviewDialogs.h"
 #include "viewer/printing/CupsPrintHost.h"
 
@@ -30,6 +35,23 @@ void GuiWindows::PreparePreview(const PreviewSetup& setup, ViewerCommands comman
   host_.SetSetup(setup);
   commands_ = std::move(commands);
   HookPreviewDialogs(host_, *messages_, commands_);
+  if (commands_.Parser == nullptr) return;
+  // The chart wizard and the delivery dialogs read the run's engine and recorded pages.
+  host_.OnPreviewCreated = [this, dialogs = std::move(host_.OnPreviewCreated)](TPreviewForm& form) {
+    if (dialogs) dialogs(form);
+    AttachGraphButton(form, *commands_.Parser, chartDialogs_,
+                      JoinPath(commands_.ProgramDir, kSettingsFileName));
+    DeliveryButtonsContext delivery;
+    delivery.parser = commands_.Parser;
+    delivery.printObject = &form.PrintObject();
+    delivery.settings = commands_.Settings;
+    delivery.programDir = commands_.ProgramDir;
+    delivery.logEmailName = commands_.EmailLogFile;
+    delivery.boxes = messages_.get();
+    delivery.login = &login_;
+    delivery.openReport = commands_.OpenReport;
+    AttachDeliveryButtons(form, std::move(delivery));
+  };
 }
 
 ViewerWindowsFactory MakeViewerWindowsFactory(std::string programName) {

@@ -8,6 +8,8 @@
 
 #include "viewer/gui/GuiServices.h"
 #include "viewer/gui/QtPrintHost.h"
+#include "viewer/gui/chart/ChartDialogs.h"
+#include "viewer/gui/delivery/WebRepLoginForm.h"
 #include "viewer/preview/ViewerWindows.h"
 
 namespace talvern {
@@ -39,6 +41,8 @@ class GuiWindows final : public ViewerWindows {
   std::unique_ptr<PrintDialogRunner> printDialog_;
   QtPrintHost host_;
   ViewerCommands commands_;
+  QtChartDialogs chartDialogs_;
+  QtLoginPrompt login_;
 };
 
 /// The factory talvern's main() gives the run: the Qt windows with Qt's dialogs and the

@@ -76,10 +76,6 @@ constexpr std::pair<char, std::string_view> kNoButtonCodes[] = {
     {'9', "btnExportBMP"},   {'A', "btnExportJPG"},   {'B', "btnPrint"},
 };
 
-constexpr std::string_view kNotInThisBuild[] = {
-    "btnGraph", "btnEmail", "btnWeb", "btnLoadWeb",
-};
-
 bool AllHidden(const std::set<std::string>& hidden, std::string_view group) {
   for (const ComponentName& c : kPreviewForm) {
     if (c.parent == group && !hidden.contains(std::string(c.name))) return false;
@@ -106,8 +102,6 @@ std::set<std::string> ButtonsOfNoButtonCodes(std::string_view codes) {
   }
   return buttons;
 }
-
-std::span<const std::string_view> ButtonsNotInThisBuild() { return kNotInThisBuild; }
 
 PreviewVisibility PreviewHiddenParts(const std::set<std::string>& hiddenButtons,
                                      bool allowEmail, bool allowWeb) {

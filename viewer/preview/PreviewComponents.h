@@ -41,10 +41,6 @@ const ComponentName* FindComponent(std::span<const ComponentName> table, std::st
 /// hides its buttons ("1" `btnSearch` ... "B" `btnPrint`); other characters are ignored.
 std::set<std::string> ButtonsOfNoButtonCodes(std::string_view codes);
 
-/// Buttons whose windows are not part of this build; they stay hidden as if "/NOBUTTON"
-/// had named them, so that the groups around them hide by the same rules.
-std::span<const std::string_view> ButtonsNotInThisBuild();
-
 /// What the preview hides when it is shown.
 struct PreviewVisibility {
   /// Hidden buttons and groups.

@@ -22,6 +22,7 @@
 namespace talvern {
 
 class TMWPrintObject;
+class TViewParser;
 class CupsPrintHost;
 struct TalvernSettings;
 
@@ -51,6 +52,11 @@ struct ViewerCommands {
       Export;
   /// The run's settings (export directory, language, skin); null without them.
   const TalvernSettings* Settings = nullptr;
+  /// The run's engine, whose report the chart wizard and the delivery dialogs read; null
+  /// without one.
+  TViewParser* Parser = nullptr;
+  /// The e-mail log named by "/LOGEMAIL" (empty: the default log).
+  std::string EmailLogFile;
   /// Where the language file and the Skins folder are looked for.
   std::string ProgramDir;
 };
