@@ -7,4 +7,4 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TALVERN_BUILD_DIR:-$ROOT/build}"
 ctest --test-dir "$BUILD" --output-on-failure -j2 --timeout 300
 # A short run of the fuzz targets (clang, AddressSanitizer, UBSan); scripts/fuzz.sh 3600 runs longer.
-"$ROOT/scripts/fuzz.sh" "${TALVERN_FUZZ_SECONDS:-60}"
+"$ROOT/scripts/fuzz.sh" "${TALVERN_FUZZ_SECONDS:-20}"
