@@ -78,10 +78,25 @@ ReportText::Block& ReportText::Block::operator=(Block&& other) noexcept {
   return *this;
 }
 
-bool ReportText::Load(const std::string& path, std::string* problem) {
+bool ReportText::IsReportSource(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 &&
+         (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+bool ReportText::Load(const std::string& path, std::string* problem, bool acceptPipe) {
   clear();
   RegularFileRead opened;
-  const FileDescriptor file(OpenRegularFile(path, opened));
+  struct stat named {};
+  const bool pipe = acceptPipe && ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+  int fd = -1;
+  if (pipe) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) opened.problem = path + ": " + std::strerror(errno);
+  } else {
+    fd = OpenRegularFile(path, opened);
+  }
+  const FileDescriptor file(fd);
   const auto fail = [&](std::string cause) {
     if (problem != nullptr) *problem = std::move(cause);
     return false;
@@ -89,8 +104,8 @@ bool ReportText::Load(const std::string& path, std::string* problem) {
   if (file.fd < 0) return fail(opened.problem);
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) return fail(path + ": " + std::strerror(errno));
-  // The size is a first guess only: a file that grows while it is read is read to its
-  // end all the same.
+  // The size is a first guess only: a file that grows while it is read (or a pipe, which
+  // has none) is read to its end all the same.
   Block bytes(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16);
   std::size_t size = 0;
   for (;;) {

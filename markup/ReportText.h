@@ -22,7 +22,12 @@ class ReportText {
   /// end counts too. False (and no lines) when the file cannot be read or is no regular
   /// file (a device or FIFO is refused without reading or waiting); then problem, when
   /// given, receives "<path>: <cause>".
-  bool Load(const std::string& path, std::string* problem = nullptr);
+  /// Only a regular file is read, unless `acceptPipe`: the report itself may come down a
+  /// pipe (`talvernpdf <(program) /PDF out.pdf`), which is read to its end.
+  bool Load(const std::string& path, std::string* problem = nullptr, bool acceptPipe = false);
+  /// Whether a report can be read from the path: a regular file, or a pipe (the report
+  /// of a program, `<(program)`); links followed.
+  static bool IsReportSource(const std::string& path);
   /// Uses the given text as the file's bytes (tests, text that is not a file).
   void Assign(std::string text);
 

@@ -281,9 +281,9 @@ void TViewParser::Reset() {
 
 void TViewParser::ProcessReport() {
   if (LogEnabled) WriteLog("Archivo de reporte: " + ReportFile);
-  if (!FileExists(ReportFile)) return;
+  if (!ReportText::IsReportSource(ReportFile)) return;
   std::string problem;
-  if (!ReportLines.Load(ReportFile, &problem)) {
+  if (!ReportLines.Load(ReportFile, &problem, /*acceptPipe=*/true)) {
     Omit("Cannot read report file " + problem);
     return;
   }

@@ -159,6 +159,8 @@ int ViewerJob::Run(std::ostream& err) {
   try {
     printObject.StartJob();
     if (windows) PreparePreview(parser, printObject, settings);
+    // Asked before the report is read: a pipe is a pipe no more once it has been read.
+    const bool reportReadable = ReportText::IsReportSource(options_.reportFile);
     parser.ProcessReport();
     // Unattended, nobody sees the empty page of a missing report nor what the engine
     // left out: the run makes its output as it stands, then fails with a message, so
@@ -167,10 +169,9 @@ int ViewerJob::Run(std::ostream& err) {
                             options_.webReportsSend ||
                             (!printObject.Preview() && !printObject.ShowPrintDialog());
     status = FinishReport(parser, printObject, host, settings, err);
-    std::error_code error;
-    if (status == 0 && unattended && !fs::is_regular_file(options_.reportFile, error)) {
+    if (status == 0 && unattended && !reportReadable) {
       err << "talvern: report file \"" << options_.reportFile
-          << "\" does not exist or is not a regular file; the output has one empty page\n";
+          << "\" does not exist or is neither a file nor a pipe; the output has one empty page\n";
       status = 1;
     }
     // Each omission was told as it happened; the output holds the rest of the report.

@@ -44,15 +44,15 @@ ConversionOutcome RunReportConversion(const ReportConversion& request, std::ostr
     }
     pdf.SetPageRange(request.fromPage, request.toPage);
 
-    std::error_code error;
-    const bool reportExists = fs::is_regular_file(request.reportFile, error);
+    // Asked before the report is read: a pipe is a pipe no more once it has been read.
+    const bool reportExists = ReportText::IsReportSource(request.reportFile);
     pdf.StartJob();
     engine.ProcessReport();
     pdf.EndJob();
     outcome.autoDelete = engine.AutoDelete;
     if (!reportExists) {
       err << request.programName << ": report file \"" << request.reportFile
-          << "\" does not exist or is not a regular file; \"" << request.outputFile
+          << "\" does not exist or is neither a file nor a pipe; \"" << request.outputFile
           << "\" has one empty page\n";
       return outcome;
     }

@@ -352,6 +352,26 @@ TEST_F(HostileGenerated, NothingIsDeletedWithoutTheOutput) {
   EXPECT_TRUE(fs::exists(dir.File("r.txt")));
 }
 
+TEST_F(HostileGenerated, AReportComingDownAPipeIsConvertedWhole) {
+  // A device is no report; a pipe is (the output of a program, `<(program)`).
+  ASSERT_EQ(::mkfifo(dir.File("report.fifo").c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(dir.File("report.fifo"), std::ios::binary);
+    out << "<BODY>\r\n";
+    for (int i = 1; i <= 200; ++i) out << "Piped line " << i << "\r\n";
+  });
+  const Outcome piped = RunProgram(dir.Path(), {Program("talvernpdf"), "report.fifo", "/PDF", "out.pdf"});
+  writer.join();
+  ExpectBounded(piped, dir.Path(), "a pipe");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(PageText(dir.File("out.pdf"), 1).find("Piped line 1"), std::string::npos);
+
+  const Outcome device = RunProgram(dir.Path(), {Program("talvernpdf"), "/dev/zero", "/PDF", "zero.pdf"});
+  ExpectBounded(device, dir.Path(), "/dev/zero");
+  EXPECT_EQ(device.status, 1);
+  EXPECT_NE(device.err.find("neither a file nor a pipe"), std::string::npos) << device.err;
+}
+
 TEST_F(HostileGenerated, SpecialFilesAreRefusedAsSettingsDefinitionsAndIncludes) {
   WriteFile(dir.File("r.txt"), "<BODY>\r\nHello\r\n");
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);

@@ -81,11 +81,21 @@ TEST(ReportTextTest, APipeIsReadToItsEnd) {
     for (int i = 0; i < 300; ++i) out << line << '\n';  // several times the first guess
   });
   ReportText text;
-  const bool loaded = text.Load(fifo.string());
+  const bool loaded = text.Load(fifo.string(), nullptr, /*acceptPipe=*/true);
   writer.join();
   ASSERT_TRUE(loaded);
   ASSERT_EQ(text.size(), 300u);
   EXPECT_EQ(text[299], line);
+}
+
+TEST(ReportTextTest, AFifoThatIsNoReportIsRefusedWithoutWaiting) {
+  // An included file: only regular files are read, and no writer is waited for.
+  const std::filesystem::path fifo = TestDirectory() / "include.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ReportText text;
+  std::string problem;
+  EXPECT_FALSE(text.Load(fifo.string(), &problem));
+  EXPECT_NE(problem.find("not a regular file"), std::string::npos) << problem;
 }
 
 TEST(ReportTextTest, AReplacedLineLeavesTheOthersInPlace) {
