@@ -224,7 +224,12 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
     return mailReady ? RunCommandLineEmail(parser, printObject, settings, deliveryRun, err) : 0;
   }
   if (options_.emailShow) {
-    return mailReady ? Unavailable("the e-mail form", true, err) : 0;
+    if (!mailReady) return 0;
+    printObject.FinishRecording();
+    const bool shown = windows_ != nullptr &&
+                       windows_->ShowEmailForm(parser, printObject, settings, options_.emailLogFile);
+    printObject.DiscardPages();
+    return shown ? 0 : Unavailable("the e-mail form", true, err);
   }
   if (options_.webReportsSend) {
     const bool webReady = !delivery.WebSection.empty() && !delivery.WebDescription.empty();
@@ -251,9 +256,9 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
 }
 
 bool ViewerJob::NeedsWindow() const {
-  return !options_.exportMode && !options_.emailSend && !options_.emailShow &&
-         !options_.webReportsSend && options_.savePackageFile.empty() &&
-         (options_.preview || options_.printDialog);
+  if (options_.exportMode || options_.emailSend || !options_.savePackageFile.empty()) return false;
+  if (options_.emailShow) return true;  // the e-mail form
+  return !options_.webReportsSend && (options_.preview || options_.printDialog);
 }
 
 int ViewerJob::NoDisplay(const char* window, const DisplayProbeResult& display,

@@ -54,6 +54,19 @@ void GuiWindows::PreparePreview(const PreviewSetup& setup, ViewerCommands comman
   };
 }
 
+bool GuiWindows::ShowEmailForm(TViewParser& parser, TMWPrintObject& printObject,
+                               const TalvernSettings& settings, const std::string& emailLogFile) {
+  DeliveryButtonsContext context;
+  context.parser = &parser;
+  context.printObject = &printObject;
+  context.settings = &settings;
+  context.programDir = commands_.ProgramDir;
+  context.logEmailName = emailLogFile;
+  context.boxes = messages_.get();
+  ShowSendEmail(nullptr, context);
+  return true;
+}
+
 ViewerWindowsFactory MakeViewerWindowsFactory(std::string programName) {
   return [programName](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
     EnsureApplication(programName);

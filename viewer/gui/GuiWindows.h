@@ -31,6 +31,8 @@ class GuiWindows final : public ViewerWindows {
   void PreparePreview(const PreviewSetup& setup, ViewerCommands commands) override;
   void SetPreviewCaption(const std::string& caption) override { host_.SetCaption(caption); }
   bool PrintDialogCancelled() const override { return host_.PrintDialogCancelled(); }
+  bool ShowEmailForm(TViewParser& parser, TMWPrintObject& printObject,
+                     const TalvernSettings& settings, const std::string& emailLogFile) override;
 
   QtPrintHost& QtHost() { return host_; }
   /// The run's operations the preview's dialogs call (open another report).

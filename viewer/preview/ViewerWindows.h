@@ -74,6 +74,13 @@ class ViewerWindows {
   virtual void SetPreviewCaption(const std::string& caption) = 0;
   /// The last print dialog was cancelled (nothing was printed, by the user's choice).
   virtual bool PrintDialogCancelled() const = 0;
+  /// "/SHOWEMAIL": shows the e-mail form for the recorded report until the user has sent
+  /// or closed it; false when these windows have no such form.
+  virtual bool ShowEmailForm(TViewParser& /*parser*/, TMWPrintObject& /*printObject*/,
+                             const TalvernSettings& /*settings*/,
+                             const std::string& /*emailLogFile*/) {
+    return false;
+  }
 };
 
 /// Makes the windows of a run; `printers` prints on CUPS and records printing failures.

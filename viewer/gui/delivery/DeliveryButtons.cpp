@@ -33,8 +33,10 @@ class PreviewReportHost final : public ReportHost {
   std::vector<std::string> files_;
 };
 
-void SendEmail(QWidget& window, const DeliveryButtonsContext& c) {
-  TfrmSendEmail dialog(*c.settings, c.programDir, *c.boxes, &window);
+}  // namespace
+
+void ShowSendEmail(QWidget* parent, const DeliveryButtonsContext& c) {
+  TfrmSendEmail dialog(*c.settings, c.programDir, *c.boxes, parent);
   dialog.LogEmailName = c.logEmailName;
   dialog.SetForm(EmailFormFromReport(c.parser->Delivery, c.settings->Email));
   TMWPrintObject& printObject = *c.printObject;
@@ -51,6 +53,8 @@ void SendEmail(QWidget& window, const DeliveryButtonsContext& c) {
   };
   dialog.exec();
 }
+
+namespace {
 
 void SendWeb(QWidget& window, const DeliveryButtonsContext& c) {
   TfrmSendWeb dialog(*c.settings, *c.boxes, &window);
@@ -95,7 +99,10 @@ bool Connect(QWidget& window, const char* name,
 
 int AttachDeliveryButtons(QWidget& window, DeliveryButtonsContext context) {
   const auto shared = std::make_shared<const DeliveryButtonsContext>(std::move(context));
-  return static_cast<int>(Connect(window, "btnEmail", SendEmail, shared)) +
+  const auto sendEmail = [](QWidget& parent, const DeliveryButtonsContext& c) {
+    ShowSendEmail(&parent, c);
+  };
+  return static_cast<int>(Connect(window, "btnEmail", sendEmail, shared)) +
          static_cast<int>(Connect(window, "btnWeb", SendWeb, shared)) +
          static_cast<int>(Connect(window, "btnLoadWeb", OpenRepository, shared));
 }

@@ -39,4 +39,8 @@ struct DeliveryButtonsContext {
 /// Connects btnEmail, btnWeb and btnLoadWeb of `window`; returns how many it found.
 int AttachDeliveryButtons(QWidget& window, DeliveryButtonsContext context);
 
+/// TfrmSendEmail for the context's report, modal, until the user has sent or closed it
+/// ("/SHOWEMAIL", and the e-mail button).
+void ShowSendEmail(QWidget* parent, const DeliveryButtonsContext& context);
+
 }  // namespace talvern
