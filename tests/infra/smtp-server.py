@@ -105,8 +105,8 @@ async def main():
         context.load_cert_chain(a.cert, a.key)
     loop = asyncio.get_running_loop()
     servers, lines = [], []
-    for spec in a.listen:
-        mode, port = spec.rsplit(":", 1)
+    for listener in a.listen:
+        mode, port = listener.rsplit(":", 1)
         implicit, offered, required, auth_required = MODES[mode]
         handler = Handler(a.maildir, a.user, a.password, mode)
         cls = logging_smtp(commands_log, mode)
