@@ -16,8 +16,6 @@ namespace talvern {
 namespace {
 
 constexpr std::string_view kGeneral = "General";
-constexpr std::string_view kEmail = "Email";
-constexpr std::string_view kWebRep = "WebRep";
 constexpr int kChartScheme = 1;
 
 std::filesystem::path InTool(const std::filesystem::path& dir, std::string_view name) {
@@ -28,41 +26,6 @@ void CheckValue(std::string_view what, std::string_view value) {
   if (auto problem = ValueProblem(value)) {
     throw ConfigError("Cannot store " + std::string(what) + ": " + *problem);
   }
-}
-
-void WriteGeneral(IniFile& ini, const GeneralSettings& g) {
-  ini.WriteString(kGeneral, "Language", g.Language);
-  ini.WriteString(kGeneral, "ExportDir", g.ExportDir);
-  ini.WriteString(kGeneral, "TempDir", WithTrailingSeparator(g.TempDir));
-  ini.WriteString(kGeneral, "Skin", g.Skin);
-  ini.WriteBool(kGeneral, "AutoDelete", g.AutoDelete);
-  ini.WriteBool(kGeneral, "ShowRules", g.ShowRules);
-  ini.WriteBool(kGeneral, "AllowEmail", g.AllowEmail);
-  ini.WriteBool(kGeneral, "AllowWeb", g.AllowWeb);
-  ini.WriteBool(kGeneral, "SmallButtons", g.SmallButtons);
-  ini.WriteBool(kGeneral, "HandTool", g.HandTool);
-  ini.WriteBool(kGeneral, "MultiPage", g.MultiPage);
-  ini.WriteBool(kGeneral, "PDFcompress", g.PDFcompress);
-  ini.WriteInteger(kGeneral, "PDFfonts", g.PDFfonts);
-}
-
-void WriteEmail(IniFile& ini, const EmailSettings& e) {
-  ini.WriteString(kEmail, "Host", e.Host);
-  ini.WriteString(kEmail, "Port", e.Port);
-  ini.WriteString(kEmail, "From", e.From);
-  ini.WriteInteger(kEmail, "Auth", e.Auth);
-  ini.WriteString(kEmail, "Username", e.Username);
-  ini.WriteString(kEmail, "Password", e.Password);
-  ini.WriteBool(kEmail, "UseSSL", e.UseSSL);
-  ini.WriteInteger(kEmail, "SSLType", e.SSLType);
-  ini.WriteBool(kEmail, "SaveLog", e.SaveLog);
-}
-
-void WriteWebRep(IniFile& ini, const WebRepSettings& w) {
-  ini.WriteString(kWebRep, "Hostname", w.Hostname);
-  ini.WriteString(kWebRep, "Port", w.Port);
-  ini.WriteString(kWebRep, "Username", w.Username);
-  ini.WriteString(kWebRep, "Password", w.Password);
 }
 
 // The spooler times as stored: what is not a positive number takes the tab's fallback.
@@ -169,9 +132,9 @@ void ConfigModel::Save() {
   }
   Check();
   IniFile talvern(InTool(toolDir_, kSettingsFileName));
-  WriteGeneral(talvern, Talvern.General);
-  WriteEmail(talvern, Talvern.Email);
-  WriteWebRep(talvern, Talvern.WebRep);
+  WriteTalvernSettings(talvern, Talvern);
+  // A directory is stored with its separator; an empty one stays empty, never "/".
+  talvern.WriteString(kGeneral, "TempDir", WithTrailingSeparator(Talvern.General.TempDir));
   ColorScheme scheme;
   for (std::size_t i = 0; i < kSchemeSeriesCount; ++i) scheme[i] = ChartColors[i];
   WriteColorScheme(talvern, kChartScheme, scheme);
