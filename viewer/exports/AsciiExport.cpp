@@ -41,18 +41,8 @@ class AsciiWalker final : public ReportLineWalker {
 
 void AsciiWalker::Heading() {
   if (parser_.LastColumn() > 0) {
-    for (int i = 1; i <= parser_.HeaderLineCount(); ++i) {
-      TType_Dat_Header line;
-      parser_.GetHeaderLine(i, line);
-      AddField(0, TrimText(line.Text));
-      if (line.Advance) EndRow();
-    }
-    for (int n = 1; n <= parser_.LastColumn(); ++n) {
-      const TType_Cols column = ColumnOf(n);
-      const std::string title = parser_.ExpandText(column.Title);
-      if (column.Visible) AddField(n, TrimByAlign(title, column.Align));
-    }
-    EndRow();
+    WalkColumnHeading({[this](int n, const std::string& text) { AddField(n, text); },
+                       [this] { EndRow(); }, nullptr});
     return;
   }
   double previousTop = 0;

@@ -152,6 +152,23 @@ TType_Cols ReportLineWalker::ColumnOf(int n) const {
   return column;
 }
 
+void ReportLineWalker::WalkColumnHeading(const ColumnHeadingSink& sink) {
+  for (int i = 1; i <= parser_.HeaderLineCount(); ++i) {
+    TType_Dat_Header line;
+    parser_.GetHeaderLine(i, line);
+    sink.cell(0, TrimText(line.Text));
+    if (line.Advance) sink.endRow();
+  }
+  for (int n = 1; n <= parser_.LastColumn(); ++n) {
+    const TType_Cols column = ColumnOf(n);
+    const std::string title = parser_.ExpandText(column.Title);
+    if (!column.Visible) continue;
+    if (sink.titleWidth) sink.titleWidth(n, column.Size + 1);
+    sink.cell(n, TrimByAlign(title, column.Align));
+  }
+  sink.endRow();
+}
+
 std::string TrimByAlign(const std::string& text, int align) {
   if (align == 1) return TrimText(text);
   if (align == 2) return TrimLeftText(text);

@@ -81,6 +81,18 @@ class ReportLineWalker {
   /// Column definition n as the engine hands it out (a default record beyond LastColumn).
   TType_Cols ColumnOf(int n) const;
 
+  /// Where the heading of a column report goes.
+  struct ColumnHeadingSink {
+    std::function<void(int column, const std::string& text)> cell;
+    std::function<void()> endRow;
+    /// The width of a titled column in letters; empty when the export keeps no widths.
+    std::function<void(int column, int letters)> titleWidth;
+  };
+  /// The heading of a column report: the page header lines (a row ends after each line
+  /// that advances), then the trimmed title of every visible column, and the row ends. A
+  /// title's width goes to its own column, wherever the header lines left the cursor.
+  void WalkColumnHeading(const ColumnHeadingSink& sink);
+
   TViewParser& parser_;
   bool WalkInDetail = false;
 

@@ -38,22 +38,9 @@ class SylkWalker final : public ReportLineWalker {
 
 void SylkWalker::Heading() {
   if (parser_.LastColumn() > 0) {
-    for (int i = 1; i <= parser_.HeaderLineCount(); ++i) {
-      TType_Dat_Header line;
-      parser_.GetHeaderLine(i, line);
-      AddCell(0, TrimText(line.Text));
-      if (line.Advance) NextRow();
-    }
-    for (int n = 1; n <= parser_.LastColumn(); ++n) {
-      const TType_Cols column = ColumnOf(n);
-      const std::string title = parser_.ExpandText(column.Title);
-      if (!column.Visible) continue;
-      // The width goes to the column that receives the title, also when invisible columns
-      // or an unfinished header line have moved the current column elsewhere.
-      writer_.SetColumnWidth(n, column.Size + 1);
-      AddCell(n, TrimByAlign(title, column.Align));
-    }
-    NextRow();
+    WalkColumnHeading({[this](int n, const std::string& text) { AddCell(n, text); },
+                       [this] { NextRow(); },
+                       [this](int n, int letters) { writer_.SetColumnWidth(n, letters); }});
     return;
   }
   double previousTop = 0;

@@ -158,22 +158,9 @@ void XlsWalker::Heading() {
       NextRow();
     }
   } else {
-    for (int i = 1; i <= parser_.HeaderLineCount(); ++i) {
-      TType_Dat_Header line;
-      parser_.GetHeaderLine(i, line);
-      AddCell(0, TrimText(line.Text));
-      if (line.Advance) NextRow();
-    }
-    for (int n = 1; n <= parser_.LastColumn(); ++n) {
-      const TType_Cols column = ColumnOf(n);
-      const std::string title = parser_.ExpandText(column.Title);
-      if (!column.Visible) continue;
-      // The width goes to the titled column, wherever invisible columns or an unfinished
-      // header line have left the cursor.
-      Sheet().RaiseColumnWidth(n - 1, column.Size + 1);
-      AddCell(n, TrimByAlign(title, column.Align));
-    }
-    NextRow();
+    WalkColumnHeading({[this](int n, const std::string& text) { AddCell(n, text); },
+                       [this] { NextRow(); },
+                       [this](int n, int letters) { Sheet().RaiseColumnWidth(n - 1, letters); }});
   }
   inHeading_ = outer;
 }
