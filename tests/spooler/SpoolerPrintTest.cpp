@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "spooler/SpoolerEngine.h"
+#include "tests/infra/CupsScheduler.h"
 #include "tests/spooler/FtpServers.h"
 
 namespace talvern {
@@ -29,49 +30,7 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-/// A private cupsd with the printer PDFOUT, shared by the tests and stopped by its pid.
-class Scheduler {
- public:
-  static Scheduler& Instance() {
-    static Scheduler scheduler;
-    return scheduler;
-  }
-  bool Running() const { return pid_ > 0; }
-  const std::string& Problem() const { return problem_; }
-  const std::string& Server() const { return server_; }
-  fs::path Out() const { return root_ / "out"; }
-  ~Scheduler() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    fs::remove_all(root_);
-  }
-
- private:
-  Scheduler() {
-    if (!fs::exists("/usr/sbin/cupsd")) {
-      problem_ = "cupsd is not installed";
-      return;
-    }
-    root_ = fs::temp_directory_path() / ("spooler-cups-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    const std::string script = std::string(TALVERN_SOURCE_DIR) + "/tests/infra/start-cups.sh";
-    const std::string port = CommandOutput(Quote(script) + " " + Quote(root_.string()) + " PDFOUT 2>&1");
-    const std::string pidText = ReadText(root_ / "cupsd.pid");
-    if (pidText.empty() || port.find_first_not_of("0123456789\n") != std::string::npos) {
-      problem_ = "the private cupsd did not start: " + port;
-      if (!pidText.empty()) ::kill(std::stoi(pidText), SIGTERM);
-      return;
-    }
-    pid_ = std::stoi(pidText);
-    server_ = "127.0.0.1:" + port.substr(0, port.find('\n'));
-  }
-  pid_t pid_ = -1;
-  std::string problem_;
-  std::string server_;
-  fs::path root_;
-};
+using Scheduler = test::CupsScheduler;
 
 class SpoolerPrint : public SpoolHome {
  protected:
@@ -84,7 +43,7 @@ class SpoolerPrint : public SpoolHome {
     fs::create_directories(home_ / "spooldrv");
     fs::copy_file(fs::path(TALVERN_SOURCE_DIR) / "spooldrv" / "laser.esc",
                   home_ / "spooldrv" / "laser.esc");
-    for (const auto& e : fs::directory_iterator(Scheduler::Instance().Out())) {
+    for (const auto& e : fs::directory_iterator(Scheduler::Instance().Output("PDFOUT"))) {
       if (e.path().extension() == ".pdf") jobsBefore_.insert(e.path());
     }
   }
@@ -93,7 +52,7 @@ class SpoolerPrint : public SpoolHome {
     std::vector<fs::path> jobs;
     for (int i = 0; i < 600; ++i) {
       jobs.clear();
-      for (const auto& e : fs::directory_iterator(Scheduler::Instance().Out())) {
+      for (const auto& e : fs::directory_iterator(Scheduler::Instance().Output("PDFOUT"))) {
         if (e.path().extension() == ".pdf" && !jobsBefore_.count(e.path())) jobs.push_back(e.path());
       }
       if (jobs.size() >= count) break;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/infra/CupsScheduler.h"
 #include "tests/viewer/ViewerTestSupport.h"
 
 namespace talvern {
@@ -13,58 +14,7 @@ namespace {
 
 using namespace testing_support;
 
-/// The scheduler shared by the tests of this program: started once, stopped by its pid.
-class Scheduler {
- public:
-  static Scheduler& Instance() {
-    static Scheduler scheduler;
-    return scheduler;
-  }
-  bool Running() const { return pid_ > 0; }
-  const std::string& Problem() const { return problem_; }
-  const std::string& Server() const { return server_; }
-  fs::path Root() const { return root_; }
-
-  ~Scheduler() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    fs::remove_all(root_);
-  }
-
- private:
-  Scheduler() {
-    if (!fs::exists("/usr/sbin/cupsd")) {
-      problem_ = "cupsd is not installed (packages cups, cups-client, cups-filters)";
-      return;
-    }
-    root_ = fs::temp_directory_path() / ("talvern-cups-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    const std::string script = std::string(TALVERN_SOURCE_DIR) + "/tests/infra/start-cups.sh";
-    const std::string port = CommandOutput(Quote(script) + " " + Quote(root_.string()) + " PDFOUT 2>&1");
-    const std::string pidText = ReadFile(root_ / "cupsd.pid");
-    if (pidText.empty() || port.find_first_not_of("0123456789\n") != std::string::npos) {
-      problem_ = "the private cupsd did not start: " + port;
-      if (!pidText.empty()) ::kill(std::stoi(pidText), SIGTERM);
-      return;
-    }
-    pid_ = std::stoi(pidText);
-    server_ = "127.0.0.1:" + port.substr(0, port.find('\n'));
-    // A second queue with its own output directory, to tell the printers apart.
-    fs::create_directories(root_ / "office");
-    fs::permissions(root_ / "office", fs::perms::all);
-    CommandOutput("CUPS_SERVER=" + server_ + " lpadmin -p Office -E -v " +
-                  Quote("pdfdir:" + (root_ / "office").string()) +
-                  " -P /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd 2>&1");
-  }
-
-  pid_t pid_ = -1;
-  std::string problem_;
-  std::string server_;
-  fs::path root_;
-};
+using Scheduler = test::CupsScheduler;
 
 /// A job the backend wrote: its PDF file and its line in jobs.tsv.
 struct PrintedJob {
