@@ -263,7 +263,9 @@ void TMWPages::AddMargins(float top, float bottom, float left, float right) {
 }
 void TMWPages::AddPageNumber(float y, std::string_view format, int align, const PrintFont& font,
                              std::uint8_t showTotal) {
+  if (pages_.empty()) return;
   Append(TMWPageNumber(y, align, ShareFont(font), showTotal), format);
+  lastPageNumberFormat_ = format;
 }
 void TMWPages::AddTab(float offset) {
   if (pages_.empty() || pageTab_ == offset) return;

@@ -606,6 +606,10 @@ class TMWPages {
   /// the dialog was cancelled.
   bool RunPrintDialog(int totalPages, const PrintDialog& dialog);
 
+  /// The format of the last page-number command recorded (empty when none), without
+  /// reading back the pages that moved to the spill file.
+  const std::string& LastPageNumberFormat() const { return lastPageNumberFormat_; }
+
   /// The shared copy of a font: equal fonts are stored once per store.
   const PrintFont* ShareFont(const PrintFont& font);
   /// Bytes the recorded commands take (pages, their buffers and command indexes).
@@ -625,6 +629,7 @@ class TMWPages {
   std::map<PrintFont, std::unique_ptr<const PrintFont>, FontLess> fonts_;
   std::vector<std::shared_ptr<const RgbBitmap>> pictures_;  // each distinct picture once
   std::optional<float> pageTab_;  // the last tab offset recorded on the last page
+  std::string lastPageNumberFormat_;
 
   /// Brings page `number` into memory and makes it the most recently used.
   void Touch(int number) const;

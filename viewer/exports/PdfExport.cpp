@@ -24,19 +24,6 @@ namespace {
 /// JPEG quality of a page written as a picture.
 constexpr int kPicturePageQuality = 50;
 
-/// The page-number format in force at the end of the report: the last one recorded.
-std::string FinalPageNumberFormat(const TMWPages& pages) {
-  std::string format;
-  for (int p = 1; p <= pages.PageCount(); ++p) {
-    for (const auto& command : *pages.Page(p)) {
-      if (command->Kind == MWKind::PageNumber) {
-        format = static_cast<const TMWPageNumber&>(*command).Format;
-      }
-    }
-  }
-  return format;
-}
-
 }  // namespace
 
 TRpPDFFont MapExportFont(const PrintFont& font, PdfFontMode mode) {
@@ -115,7 +102,7 @@ void TexpPDFfile::Execute() {
   const TMWPages* pages = printObject_.Store().Pages();
   if (pages == nullptr) throw ExportError("\"" + ExportFileName + "\" not written: no recorded pages");
   const ReplayPaper paper = PaperOf(printObject_);
-  const PdfPageContext context{fontMode_, FinalPageNumberFormat(*pages),
+  const PdfPageContext context{fontMode_, pages->LastPageNumberFormat(),
                                printObject_.ShowTotalPages, printObject_.OfWord(),
                                printObject_.TotalPages()};
   try {
