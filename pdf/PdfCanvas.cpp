@@ -335,7 +335,7 @@ int TRpPDFCanvas::DrawImage(PdfRect& rect, std::string_view data, int dpi, bool 
     if (const auto found = pictureKeys_.find(key); found != pictureKeys_.end()) number = found->second;
   }
   if (number == 0) {
-    number = file_.StoreImage(DecodeImage(data, file_.Compressed));
+    number = file_.StoreImage(DecodeImage(data));
     if (key != -1) pictureKeys_.emplace(key, number);
   }
   lastImage_ = number;

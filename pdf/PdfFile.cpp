@@ -50,6 +50,7 @@ void TRpPDFFile::CheckPrinting() const {
 
 void TRpPDFFile::Abandon() {
   pipeline_.reset();
+  resources_.reset();
   out_.reset();
   file_.reset();
   printing_ = false;
@@ -78,9 +79,9 @@ void TRpPDFFile::BeginDoc() {
   spill_.Clear();
   canvas_.ResetTables();
   pagesWritten_ = 0;
-  pipeline_.reset();
   if (const unsigned threads = DeflatePipeline::ConfiguredThreads(); Compressed && threads > 1) {
     pipeline_ = std::make_unique<DeflatePipeline>(threads);
+    resources_ = std::make_unique<DeflatePipeline>(threads);
     pipelineLimit_ = 4 * threads;
   }
   OpenOutput();
@@ -160,9 +161,31 @@ void TRpPDFFile::NewPage(int width, int height) {
 }
 
 int TRpPDFFile::StoreImage(PdfImage image) {
+  const bool deflate = Compressed && !image.Jpeg;
+  image.Deflated = deflate;
+  if (deflate && resources_) {
+    resources_->Submit(std::move(image.Data));
+    image.Data.clear();
+    images_.push_back(std::move(image));
+    SpillDeflatedPictures(false);
+    return ImageCount();
+  }
+  if (deflate) {
+    std::string packed;
+    deflater_.Compress(image.Data, packed);
+    image.Data = std::move(packed);
+  }
   spill_.Add(image.Data);
   images_.push_back(std::move(image));
   return ImageCount();
+}
+
+void TRpPDFFile::SpillDeflatedPictures(bool all) {
+  while (resources_->Pending() > 0 &&
+         (all || resources_->OldestReady() || resources_->Pending() > pipelineLimit_)) {
+    std::string packed = resources_->TakeOldest();
+    spill_.Add(packed);
+  }
 }
 
 void TRpPDFFile::WriteTail() {
@@ -185,7 +208,7 @@ void TRpPDFFile::WriteTail() {
     b += "\r\n/Encoding /WinAnsiEncoding\r\n>>\r\n";
   }
   std::vector<TRpTTFontData>& trueTypeFonts = canvas_.trueTypeFonts_;
-  WriteTrueTypeFontObjects(out, trueTypeFonts, Compressed);
+  WriteTrueTypeFontObjects(out, trueTypeFonts, Compressed, resources_.get());
 
   // The page tree lists page objects written after the resources and the images.
   const int pageTree = out.NextNumber();
@@ -291,6 +314,7 @@ void TRpPDFFile::EndDoc() {
     if (pipeline_) {
       WriteCompressedPages(true);
       pipeline_.reset();
+      SpillDeflatedPictures(true);
     }
     WriteTail();
     out_->Finish();
@@ -308,6 +332,7 @@ void TRpPDFFile::EndDoc() {
     throw PdfError("Cannot write file \"" + target + "\". " + e.what());
   }
   out_.reset();
+  resources_.reset();
   images_.clear();
   images_.shrink_to_fit();
   spill_.Clear();

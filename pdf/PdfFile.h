@@ -88,6 +88,9 @@ class TRpPDFFile {
   void WriteCompressedPages(bool all);
   /// Writes the content object of the next page not yet written, and its length.
   void WritePageContent(std::string_view stream);
+  /// Moves the pictures the pipeline has deflated to the spill, oldest first: all of them
+  /// when `all`, else those ready and enough to keep the pipeline short.
+  void SpillDeflatedPictures(bool all);
   void WriteTail();
   int CurrentPageHeight() const { return pages_.back().height; }
   int StoreImage(PdfImage image);
@@ -106,6 +109,10 @@ class TRpPDFFile {
   // the machine has more than one processor; null otherwise.
   std::unique_ptr<DeflatePipeline> pipeline_;
   std::size_t pipelineLimit_ = 0;  // pages the pipeline may hold before the writer waits
+  // Pictures, then font files, deflated beside the pages; null when pipeline_ is. The
+  // spill receives a picture once it is deflated, so that its entries keep the order of
+  // images_.
+  std::unique_ptr<DeflatePipeline> resources_;
   std::size_t pagesWritten_ = 0;   // pages whose content objects are in the output
   bool printing_ = false;
 };

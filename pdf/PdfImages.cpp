@@ -1,7 +1,6 @@
 #include "pdf/PdfImages.h"
 
 #include "pdf/BitmapImage.h"
-#include "pdf/Deflate.h"
 #include "pdf/JpegImage.h"
 #include "pdf/PdfNumbers.h"
 #include "pdf/PdfOutput.h"
@@ -31,18 +30,10 @@ void WriteColorSpace(std::string& b, const PdfImage& image) {
 
 }  // namespace
 
-PdfImage DecodeImage(std::string_view data, bool compress) {
+PdfImage DecodeImage(std::string_view data) {
   if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xD8)
     return ReadJpegImage(data);
-  PdfImage image = DecodeBitmap(data);
-  if (compress) {
-    Deflater deflater;
-    std::string packed;
-    deflater.Compress(image.Data, packed);
-    image.Data = std::move(packed);
-    image.Deflated = true;
-  }
-  return image;
+  return DecodeBitmap(data);
 }
 
 void WriteImageObject(PdfOutput& out, const PdfImage& image, int number) {

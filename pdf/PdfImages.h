@@ -5,8 +5,8 @@
 // - DecodeImage takes JPEG data (starting with 0xFF 0xD8) or an uncompressed Windows
 //   bitmap of 4, 8, 24 or 32 bits per pixel; anything else raises a PdfError whose
 //   message names the fault ("Monochrome bitmaps not supported in PDF Export" ...).
-// - The decoded image owns its bytes; bitmap samples are deflated at decoding when asked,
-//   JPEG data never is.
+// - The decoded image owns its bytes, as the picture has them: the document deflates
+//   bitmap samples when it stores them (JPEG data never is).
 #pragma once
 
 #include <string>
@@ -38,8 +38,8 @@ struct PdfImage {
   std::string Data;                        ///< the stream bytes
 };
 
-/// Reads JPEG or Windows bitmap data; deflates bitmap samples when compress is set.
-PdfImage DecodeImage(std::string_view data, bool compress);
+/// Reads JPEG or Windows bitmap data.
+PdfImage DecodeImage(std::string_view data);
 
 /// Writes the image object numbered number (the resource /Im + number).
 void WriteImageObject(PdfOutput& out, const PdfImage& image, int number);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pdf/Deflate.h"
+#include "pdf/DeflatePipeline.h"
 #include "pdf/PdfNumbers.h"
 #include "pdf/PdfOutput.h"
 
@@ -35,11 +36,14 @@ void Entry(std::string& b, const char* name, long long value) {
   b += "\r\n";
 }
 
-void WriteFontFile(PdfOutput& out, TRpTTFontData& font, bool compress, Deflater& deflater) {
-  const std::string_view file(reinterpret_cast<const char*>(font.FontFile.data()), font.FontFile.size());
-  std::string packed;
-  if (compress) deflater.Compress(file, packed);
-  const std::string_view stream = compress ? std::string_view(packed) : file;
+std::string_view FontFileBytes(const TRpTTFontData& font) {
+  return {reinterpret_cast<const char*>(font.FontFile.data()), font.FontFile.size()};
+}
+
+/// Writes the font file object; `packed` is the file deflated, when compress is set.
+void WriteFontFile(PdfOutput& out, TRpTTFontData& font, bool compress, std::string_view packed) {
+  const std::string_view file = FontFileBytes(font);
+  const std::string_view stream = compress ? packed : file;
   PdfObject object = out.BeginObject();
   font.FileObject = object.Number();
   std::string& b = out.Buffer();
@@ -120,11 +124,26 @@ void WriteFontDictionary(PdfOutput& out, TRpTTFontData& font) {
 
 }  // namespace
 
-void WriteTrueTypeFontObjects(PdfOutput& out, std::vector<TRpTTFontData>& fonts, bool compress) {
-  Deflater deflater;
-  for (TRpTTFontData& font : fonts) {
-    if (font.Embedded) WriteFontFile(out, font, compress, deflater);
-    WriteDescriptor(out, font);
+void WriteTrueTypeFontObjects(PdfOutput& out, std::vector<TRpTTFontData>& fonts, bool compress,
+                              DeflatePipeline* workers) {
+  // A font file runs to hundreds of kilobytes: with workers, every one is queued before the
+  // first is taken, so that they are deflated side by side.
+  std::vector<std::string> packed(fonts.size());
+  if (compress) {
+    if (workers != nullptr) {
+      for (const TRpTTFontData& font : fonts)
+        if (font.Embedded) workers->Submit(std::string(FontFileBytes(font)));
+      for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].Embedded) packed[i] = workers->TakeOldest();
+    } else {
+      Deflater deflater;
+      for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].Embedded) deflater.Compress(FontFileBytes(fonts[i]), packed[i]);
+    }
+  }
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    if (fonts[i].Embedded) WriteFontFile(out, fonts[i], compress, packed[i]);
+    WriteDescriptor(out, fonts[i]);
   }
   for (TRpTTFontData& font : fonts) WriteFontDictionary(out, font);
 }

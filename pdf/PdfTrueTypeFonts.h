@@ -52,11 +52,13 @@ class TRpGDIInfoProvider {
 };
 
 class PdfOutput;
+class DeflatePipeline;
 
 /// Writes, for every font in order, its font file (embedded fonts) and descriptor, then
 /// every font dictionary, and records the object numbers in the entries. Font files are
-/// deflated when compress is set.
-void WriteTrueTypeFontObjects(PdfOutput& out, std::vector<TRpTTFontData>& fonts, bool compress);
+/// deflated when compress is set: on the workers of `workers` when given, all at once.
+void WriteTrueTypeFontObjects(PdfOutput& out, std::vector<TRpTTFontData>& fonts, bool compress,
+                              DeflatePipeline* workers);
 
 /// The PDF name of a face: its family without spaces, then ",Bold", ",Italic" or ",BoldItalic".
 std::string TrueTypePdfName(std::string_view family, bool bold, bool italic);

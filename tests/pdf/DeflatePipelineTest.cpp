@@ -1,6 +1,6 @@
-// Page contents deflated on worker threads: the streams come back in their order, equal to
-// a single-threaded deflate, and a whole document is byte for byte the same whatever the
-// number of threads.
+// Streams deflated on worker threads: they come back in their order, equal to a
+// single-threaded deflate, and a whole document (pages, pictures, font files) is byte for
+// byte the same whatever the number of threads.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/fonts/FontEngine.h"
 #include "pdf/Deflate.h"
 #include "pdf/DeflatePipeline.h"
+#include "pdf/FontEngineInfoProvider.h"
 #include "tests/pdf/PdfTestSupport.h"
 
 namespace talvern {
@@ -62,16 +64,55 @@ TEST(DeflatePipeline, ThreadCountFollowsTheEnvironmentAndTheMachine) {
   ::unsetenv("TALVERN_DEFLATE_THREADS");
 }
 
+/// A 24-bit Windows bitmap whose pixels follow the seed, so that every picture differs.
+std::string Bitmap(int seed) {
+  constexpr int kSide = 64;
+  constexpr int kStride = kSide * 3;
+  std::string s(54 + kStride * kSide, '\0');
+  const auto put32 = [&s](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  s[0] = 'B';
+  s[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(s.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kSide);
+  put32(22, kSide);
+  s[26] = 1;
+  s[28] = 24;
+  for (std::size_t i = 54; i < s.size(); ++i) s[i] = static_cast<char>((i * 7 + seed * 13) / 5);
+  return s;
+}
+
+TRpPDFFont EmbeddedFont(const char* name) {
+  TRpPDFFont font;
+  font.Kind = PdfFontKind::EmbeddedTrueType;
+  font.TrueTypeName = name;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (*c != ' ') font.TrueTypeNameNoSpaces.push_back(*c);
+  font.Size = 10;
+  return font;
+}
+
 TEST(DeflatePipeline, ACompressedDocumentIsTheSameWithOneThreadOrSeveral) {
-  const auto build = [](const char* threads) {
+  // Page contents, pictures and embedded font files all go through the workers.
+  FontEngineInfoProvider fonts(FontEngine::Shared());
+  const auto build = [&fonts](const char* threads) {
     ::setenv("TALVERN_DEFLATE_THREADS", threads, 1);
     std::string pdf = testing::BuildPdf(
-        [](TRpPDFFile& doc) {
+        [&fonts](TRpPDFFile& doc) {
+          doc.Canvas().SetInfoProvider(&fonts);
           for (int n = 0; n < 120; ++n) {
             if (n > 0) doc.NewPage();
+            doc.Canvas().Font = EmbeddedFont(n % 2 == 0 ? "Liberation Sans" : "Liberation Serif");
             for (int line = 0; line < 40; ++line) {
               doc.Canvas().TextOut(1440, 1440 + line * 200,
                                    "Page " + std::to_string(n) + " line " + std::to_string(line));
+            }
+            if (n % 10 == 0) {
+              PdfRect rect{1440, 10000, 2880, 11440};
+              doc.Canvas().DrawImage(rect, Bitmap(n));
             }
           }
         },
@@ -87,7 +128,8 @@ TEST(DeflatePipeline, ACompressedDocumentIsTheSameWithOneThreadOrSeveral) {
   const std::string one = build("1");
   const std::string four = build("4");
   testing::ExpectValid(four);
-  EXPECT_EQ(testing::Count(four, "/Filter [/FlateDecode]"), 120);
+  // 120 page contents, 12 pictures and 2 font files.
+  EXPECT_EQ(testing::Count(four, "/Filter [/FlateDecode]"), 134);
   EXPECT_EQ(withoutDate(one), withoutDate(four));
 }
 

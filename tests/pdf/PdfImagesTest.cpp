@@ -192,7 +192,7 @@ TEST(PdfImages, TwentyFourBitSamplesAreRgbTopRowFirst) {
   const std::string bottom = {'\x01', '\x02', '\x03', '\x04', '\x05', '\x06', '\0', '\0'};
   const std::string top = {'\x11', '\x12', '\x13', '\x14', '\x15', '\x16', '\0', '\0'};
   bytes.replace(54, 16, bottom + top);
-  const PdfImage image = DecodeImage(bytes, false);
+  const PdfImage image = DecodeImage(bytes);
   EXPECT_EQ(image.Data, std::string("\x13\x12\x11\x16\x15\x14\x03\x02\x01\x06\x05\x04", 12));
 }
 
