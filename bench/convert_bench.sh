@@ -2,13 +2,15 @@
 # Converts generated reports with talvernpdf and, when installed, the same listing with
 # peer tools; prints pages per second, peak memory and the ratio to each peer.
 #
-# usage: bench/convert_bench.sh [PAGES] [PEER_PAGES]      (defaults 10000 and 1000)
+# usage: bench/convert_bench.sh [PAGES] [PEER_PAGES] [BIG_PAGES]   (defaults 10000, 1000, 100000)
+# BIG_PAGES is the size of a second column report, the month of a batch system; 0 skips it.
 # Peers (install to compare): cups-filters (texttopdf), enscript + ghostscript, paps, groff.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TALVERN_BUILD_DIR:-$ROOT/build}"
 PAGES="${1:-10000}"
 PEER_PAGES="${2:-1000}"
+BIG_PAGES="${3:-100000}"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 M="/usr/bin/python3 $ROOT/bench/measure.py"
@@ -51,18 +53,28 @@ run_talvern() {  # compress input output
 
 echo "input: $PAGES pages, listing $INPUT_MB MB"
 # convert NAME COMPRESS INPUT OUTPUT: converts, then reports with the page count of the PDF.
+# qpdf's check of a file of gigabytes takes minutes: those are only counted by pdfinfo.
 convert() {
   local name=$1 compress=$2 input=$3 output=$4 figures
   figures=$(run_talvern "$compress" "$input" "$output")
   report "$name" "$(pdf_pages "$output")" "$figures"
-  printf "  %s: qpdf --check %s\n" "$(basename "$output")" \
-    "$(qpdf --check "$output" >/dev/null 2>&1 && echo ok || echo FAILED)"
+  if [ "$(du -m "$output" | cut -f1)" -lt 1024 ]; then
+    printf "  %s: qpdf --check %s\n" "$(basename "$output")" \
+      "$(qpdf --check "$output" >/dev/null 2>&1 && echo ok || echo FAILED)"
+  fi
+  rm -f "$output"
 }
 convert "talvernpdf listing" 0 "$WORK/in/listing.tv" "$WORK/l0.pdf"; L_UNC=$PPS
 convert "talvernpdf listing PDFcompress=1" 1 "$WORK/in/listing.tv" "$WORK/l1.pdf"
 convert "talvernpdf column report" 0 "$WORK/in/columns.tv" "$WORK/c0.pdf"
 echo "input: columns.tv $(du -m "$WORK/in/columns.tv" | cut -f1) MB"
-echo "targets: listing >= 20000 p/s, compressed >= 3000 p/s, column report >= 10000 p/s, peak < 64 MB + input"
+if [ "$BIG_PAGES" -gt 0 ]; then
+  /usr/bin/python3 "$ROOT/bench/gen_reports.py" "$WORK/big" "$BIG_PAGES" columns
+  echo "input: $BIG_PAGES-page columns.tv $(du -m "$WORK/big/columns.tv" | cut -f1) MB"
+  convert "talvernpdf column report (big)" 0 "$WORK/big/columns.tv" "$WORK/c0big.pdf"
+  rm -rf "$WORK/big"
+fi
+echo "targets: listing >= 20000 p/s, compressed >= 20000 p/s, column report >= 15000 p/s, peak < 64 MB + input"
 
 P="$WORK/peer/listing.txt"
 peer() {  # name command output
