@@ -8,7 +8,7 @@
 namespace talvern {
 
 DeflatePipeline::DeflatePipeline(unsigned workers) {
-  for (unsigned i = 0; i < std::max(1u, workers); ++i) workers_.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 DeflatePipeline::~DeflatePipeline() {
@@ -42,12 +42,40 @@ bool DeflatePipeline::OldestReady() const {
 
 std::string DeflatePipeline::TakeOldest() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return jobs_.front()->done; });
+  // Rather than sleep while the oldest is deflated, the caller deflates a waiting buffer
+  // itself: the processors stay busy, and this thread is not woken for every buffer.
+  while (!jobs_.front()->done) {
+    if (Job* job = FirstWaiting()) {
+      Run(*job, helper_, lock);
+    } else {
+      done_.wait(lock);
+    }
+  }
   const std::unique_ptr<Job> job = std::move(jobs_.front());
   jobs_.pop_front();
   lock.unlock();
   if (job->error) std::rethrow_exception(job->error);
   return std::move(job->output);
+}
+
+DeflatePipeline::Job* DeflatePipeline::FirstWaiting() const {
+  for (const auto& queued : jobs_)
+    if (!queued->started) return queued.get();
+  return nullptr;
+}
+
+void DeflatePipeline::Run(Job& job, Deflater& deflater, std::unique_lock<std::mutex>& lock) {
+  job.started = true;
+  lock.unlock();
+  try {
+    deflater.Compress(job.input, job.output);
+  } catch (...) {
+    job.error = std::current_exception();
+  }
+  std::string().swap(job.input);
+  lock.lock();
+  job.done = true;
+  done_.notify_all();
 }
 
 void DeflatePipeline::Work() {
@@ -56,26 +84,11 @@ void DeflatePipeline::Work() {
   for (;;) {
     Job* job = nullptr;
     work_.wait(lock, [&] {
-      for (const auto& queued : jobs_) {
-        if (!queued->started) {
-          job = queued.get();
-          return true;
-        }
-      }
-      return stopping_;
+      job = FirstWaiting();
+      return job != nullptr || stopping_;
     });
     if (job == nullptr) return;
-    job->started = true;
-    lock.unlock();
-    try {
-      deflater.Compress(job->input, job->output);
-    } catch (...) {
-      job->error = std::current_exception();
-    }
-    std::string().swap(job->input);
-    lock.lock();
-    job->done = true;
-    done_.notify_all();
+    Run(*job, deflater, lock);
   }
 }
 

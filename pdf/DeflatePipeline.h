@@ -3,8 +3,9 @@
 //
 // Contract:
 // - Submit and TakeOldest are called from one thread (the one writing the PDF); the
-//   workers only compress. zlib's output depends on its input alone, so a stream comes
-//   out byte for byte as a single-threaded Deflater would make it.
+//   workers only compress, and so does TakeOldest while the stream it waits for is not
+//   ready and another waits for a thread. zlib's output depends on its input alone, so a
+//   stream comes out byte for byte as a single-threaded Deflater would make it.
 // - A zlib failure is rethrown by the TakeOldest that would have returned its stream.
 // - The destructor stops the workers; streams not taken are dropped.
 #pragma once
@@ -19,11 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "pdf/Deflate.h"
+
 namespace talvern {
 
 class DeflatePipeline {
  public:
-  /// Starts `workers` threads (at least one).
+  /// Starts `workers` threads; with none, TakeOldest compresses every stream itself.
   explicit DeflatePipeline(unsigned workers);
   ~DeflatePipeline();
   DeflatePipeline(const DeflatePipeline&) = delete;
@@ -35,7 +38,8 @@ class DeflatePipeline {
   std::size_t Pending() const;
   /// Whether the oldest buffer not yet taken is compressed.
   bool OldestReady() const;
-  /// Waits for the oldest buffer not yet taken and returns it compressed.
+  /// Waits for the oldest buffer not yet taken, compressing waiting ones meanwhile, and
+  /// returns it compressed.
   std::string TakeOldest();
 
   /// The number of threads to compress on: TALVERN_DEFLATE_THREADS when set to a number
@@ -52,6 +56,10 @@ class DeflatePipeline {
     std::exception_ptr error;
   };
   void Work();
+  /// The oldest job no thread has started, or null.
+  Job* FirstWaiting() const;
+  /// Compresses the job with the deflater, the lock released meanwhile.
+  void Run(Job& job, Deflater& deflater, std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   std::condition_variable work_;  // a job was queued, or the pipeline stops
@@ -59,6 +67,7 @@ class DeflatePipeline {
   std::deque<std::unique_ptr<Job>> jobs_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  Deflater helper_;  // TakeOldest's own
 };
 
 }  // namespace talvern

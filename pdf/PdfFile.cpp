@@ -80,9 +80,10 @@ void TRpPDFFile::BeginDoc() {
   canvas_.ResetTables();
   pagesWritten_ = 0;
   if (const unsigned threads = DeflatePipeline::ConfiguredThreads(); Compressed && threads > 1) {
-    pipeline_ = std::make_unique<DeflatePipeline>(threads);
-    resources_ = std::make_unique<DeflatePipeline>(threads);
-    pipelineLimit_ = 4 * threads;
+    // The writing thread compresses too whenever it waits, so it counts as one of them.
+    pipeline_ = std::make_unique<DeflatePipeline>(threads - 1);
+    resources_ = std::make_unique<DeflatePipeline>(threads - 1);
+    pipelineLimit_ = 8 * threads;
   }
   OpenOutput();
   out_->Line("%PDF-1.4");
@@ -127,8 +128,11 @@ void TRpPDFFile::FinishPage() {
 void TRpPDFFile::WriteCompressedPages(bool all) {
   // Nothing else is written between two pages' content objects, so writing them late
   // gives them the numbers and offsets they would have had at once.
-  while (pipeline_->Pending() > 0 &&
-         (all || pipeline_->OldestReady() || pipeline_->Pending() > pipelineLimit_)) {
+  // A full pipeline is drained to half before the layout goes on: waiting for one page
+  // at a time would wake this thread for every page the workers finish.
+  const std::size_t keep = all ? 0 : pipeline_->Pending() > pipelineLimit_ ? pipelineLimit_ / 2
+                                                                            : pipelineLimit_;
+  while (pipeline_->Pending() > keep || (pipeline_->Pending() > 0 && pipeline_->OldestReady())) {
     WritePageContent(pipeline_->TakeOldest());
   }
 }

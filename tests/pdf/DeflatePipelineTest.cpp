@@ -28,7 +28,7 @@ std::string Page(int n) {
 
 TEST(DeflatePipeline, StreamsComeBackInOrderAsOneDeflaterMakesThem) {
   Deflater single;
-  for (unsigned workers : {1u, 2u, 5u}) {
+  for (unsigned workers : {0u, 1u, 2u, 5u}) {
     DeflatePipeline pipeline(workers);
     std::vector<std::string> taken;
     for (int n = 0; n < 200; ++n) {
