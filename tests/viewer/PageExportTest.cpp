@@ -83,6 +83,23 @@ TEST_F(PageExport, PdfPageRangeSizeAndNumbers) {
   EXPECT_EQ(std::system(("qpdf --check " + Quote(pdf.string()) + " >/dev/null").c_str()), 0);
 }
 
+TEST_F(PageExport, PageNumbersTakeTheFormatInForceAtTheEnd) {
+  // The format changes before the last page; every page is numbered in the last one, as
+  // the store remembers it while recording rather than reading the pages back.
+  const fs::path report = Report(
+      "r.txt",
+      "<PAGE SIZE=LETTER>\r\n<SET PAGE TITLE=\"Page\" LEFT=6 TOP=10>\r\n"
+      "<FONT NAME=\"Courier\" SIZE=10>\r\n<BODY>\r\nalpha\r\n<NEWPAGE>\r\nbravo\r\n"
+      "<SET PAGE TITLE=\"Sheet\" LEFT=6 TOP=10>\r\n<NEWPAGE>\r\ncharlie\r\n");
+  const RunResult run = Talvern({report.string(), "/EXPORT-PDF", Path("n.pdf").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (int page = 1; page <= 3; ++page) {
+    const std::string text = PdfText(Path("n.pdf"), page);
+    EXPECT_NE(text.find("Sheet"), std::string::npos) << page << ": " << text;
+    EXPECT_EQ(text.find("Page"), std::string::npos) << page << ": " << text;
+  }
+}
+
 TEST_F(PageExport, PdfLandscapeLetterAndRangeBeyondTheEnd) {
   const fs::path report =
       Report("r.txt", "<PAGE SIZE=LETTER ORIENTATION=LANDSCAPE>\r\n<BODY>\r\nWide\r\n");
