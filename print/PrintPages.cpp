@@ -127,7 +127,12 @@ std::size_t BudgetFromEnvironment() {
       return static_cast<std::size_t>(megabytes) << 20;
     }
   }
-  return std::size_t{256} << 20;
+  // Small on purpose: memory a process touches for the first time costs a page fault for
+  // every 4 KB, which costs as much as moving the page to the file and back, and far more
+  // on a virtual machine; within the budget, the memory of pages moved out is used again.
+  // 32 MB holds a thousand pages of a column report, and a page comes back from the file
+  // in microseconds.
+  return std::size_t{32} << 20;
 }
 std::size_t& Budget() {
   static std::size_t budget = BudgetFromEnvironment();

@@ -549,7 +549,7 @@ class TMWPages {
   int CommandCount(int number) const;
 
   /// Bytes of completed pages kept in memory before the least recently used move to a
-  /// temporary file: TALVERN_PAGE_MEMORY_MB megabytes when set, else 256 MB.
+  /// temporary file: TALVERN_PAGE_MEMORY_MB megabytes when set, else 32 MB.
   static std::size_t ResidentBudget();
   /// Changes the budget of every store (tests ask for a small one).
   static void SetResidentBudget(std::size_t bytes);
