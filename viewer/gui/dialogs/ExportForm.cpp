@@ -43,6 +43,21 @@ bool IsPagedKind(ExportType kind) {
   return kind == ExportType::PDF || kind == ExportType::BMP || kind == ExportType::JPG;
 }
 
+/// Adds the "File Name" row of a panel: its edit and the browse button beside it, named
+/// after the panel's kind (Ascii, Html, PDF).
+QLineEdit* AddFileRow(QWidget* panel, QFormLayout* form, const QString& kind, QPushButton*& browse) {
+  auto* row = new QHBoxLayout;
+  auto* edit = Named<QLineEdit>(panel, ("txtFileName" + kind).toLatin1().constData(), "TEdit");
+  row->addWidget(edit);
+  browse = Named<QPushButton>(panel, ("btnBrowse" + kind).toLatin1().constData(), "TxpButton",
+                              QStringLiteral("..."));
+  row->addWidget(browse);
+  form->addRow(Named<QLabel>(panel, ("lblFile" + kind).toLatin1().constData(), "TLabel",
+                             QStringLiteral("File Name")),
+               row);
+  return edit;
+}
+
 }  // namespace
 
 QString SeparatorText(char separator) {
@@ -68,12 +83,8 @@ TFrmExport::TFrmExport(ExportCall exportCall, std::function<int()> totalPages,
   // Delimited text: file, separator, delimiter.
   panelAscii_ = Named<QWidget>(this, "PanelAscii", "TPanel");
   auto* ascii = new QFormLayout(panelAscii_);
-  auto* asciiRow = new QHBoxLayout;
-  fileAscii_ = Named<QLineEdit>(panelAscii_, "txtFileNameAscii", "TEdit");
-  asciiRow->addWidget(fileAscii_);
-  auto* browseAscii = Named<QPushButton>(panelAscii_, "btnBrowseAscii", "TxpButton", QStringLiteral("..."));
-  asciiRow->addWidget(browseAscii);
-  ascii->addRow(Named<QLabel>(panelAscii_, "lblFileAscii", "TLabel", QStringLiteral("File Name")), asciiRow);
+  QPushButton* browseAscii = nullptr;
+  fileAscii_ = AddFileRow(panelAscii_, ascii, QStringLiteral("Ascii"), browseAscii);
   separator_ = Named<QComboBox>(panelAscii_, "ComboSeparator", "TxpComboBox");
   for (char c : kColumnSeparators) separator_->addItem(SeparatorText(c), QChar::fromLatin1(c));
   ascii->addRow(Named<QLabel>(panelAscii_, "lblSeparator", "TLabel", QStringLiteral("Column Separator")), separator_);
@@ -85,12 +96,8 @@ TFrmExport::TFrmExport(ExportCall exportCall, std::function<int()> totalPages,
   // Spreadsheets and HTML: file, open on finish.
   panelHtml_ = Named<QWidget>(this, "PanelHtml", "TPanel");
   auto* html = new QFormLayout(panelHtml_);
-  auto* htmlRow = new QHBoxLayout;
-  fileHtml_ = Named<QLineEdit>(panelHtml_, "txtFileNameHtml", "TEdit");
-  htmlRow->addWidget(fileHtml_);
-  auto* browseHtml = Named<QPushButton>(panelHtml_, "btnBrowseHtml", "TxpButton", QStringLiteral("..."));
-  htmlRow->addWidget(browseHtml);
-  html->addRow(Named<QLabel>(panelHtml_, "lblFileHtml", "TLabel", QStringLiteral("File Name")), htmlRow);
+  QPushButton* browseHtml = nullptr;
+  fileHtml_ = AddFileRow(panelHtml_, html, QStringLiteral("Html"), browseHtml);
   openOnFinish_ = Named<QCheckBox>(panelHtml_, "chkOpenFileHTML", "TCheckBox", QStringLiteral("Open file on Finish"));
   html->addRow(QString(), openOnFinish_);
   column->addWidget(panelHtml_);
@@ -98,12 +105,8 @@ TFrmExport::TFrmExport(ExportCall exportCall, std::function<int()> totalPages,
   // Pages: file, from page, to page.
   panelPdf_ = Named<QWidget>(this, "PanelPDF", "TPanel");
   auto* pdf = new QFormLayout(panelPdf_);
-  auto* pdfRow = new QHBoxLayout;
-  filePdf_ = Named<QLineEdit>(panelPdf_, "txtFileNamePDF", "TEdit");
-  pdfRow->addWidget(filePdf_);
-  auto* browsePdf = Named<QPushButton>(panelPdf_, "btnBrowsePDF", "TxpButton", QStringLiteral("..."));
-  pdfRow->addWidget(browsePdf);
-  pdf->addRow(Named<QLabel>(panelPdf_, "lblFilePDF", "TLabel", QStringLiteral("File Name")), pdfRow);
+  QPushButton* browsePdf = nullptr;
+  filePdf_ = AddFileRow(panelPdf_, pdf, QStringLiteral("PDF"), browsePdf);
   fromPage_ = Named<QLineEdit>(panelPdf_, "txtFromPage", "TEdit");
   pdf->addRow(Named<QLabel>(panelPdf_, "lblFromPage", "TLabel", QStringLiteral("From Page")), fromPage_);
   toPage_ = Named<QLineEdit>(panelPdf_, "txtToPage", "TEdit");
