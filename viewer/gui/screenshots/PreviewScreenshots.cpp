@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "markup/ViewParser.h"
@@ -25,6 +24,7 @@
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/PrintBarForm.h"
 #include "viewer/gui/PrintDialogMapping.h"
+#include "viewer/gui/screenshots/ScreenshotFile.h"
 #include "viewer/preview/DisplayProbe.h"
 
 namespace {
@@ -32,38 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace talvern;
 
-/// Lets the window system draw what was shown.
-void Settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-/// A picture is blank when nearly all of it is one colour.
-bool Blank(const QImage& image) {
-  if (image.isNull()) return true;
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 3) {
-    for (int x = 0; x < image.width(); x += 3) {
-      colours.insert(image.pixel(x, y));
-      if (colours.size() > 8) return false;
-    }
-  }
-  return true;
-}
-
-bool Save(QWidget& widget, const fs::path& file) {
-  Settle();
-  const QImage image = widget.grab().toImage();
-  if (Blank(image)) {
-    std::cerr << "preview_screenshots: " << file.string() << " is blank\n";
-    return false;
-  }
-  if (!image.save(QString::fromStdString(file.string()))) {
-    std::cerr << "preview_screenshots: cannot write " << file.string() << '\n';
-    return false;
-  }
-  std::cout << file.string() << " " << image.width() << "x" << image.height() << '\n';
-  return true;
-}
+bool Save(QWidget& widget, const fs::path& file) { return SaveScreenshot("preview_screenshots", widget, file); }
 
 class QuietMessages final : public MessageBoxes {
  public:

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "common/settings/TalvernSettings.h"
@@ -31,43 +30,16 @@
 #include "viewer/gui/dialogs/PreviewDialogs.h"
 #include "viewer/gui/dialogs/SearchForm.h"
 #include "viewer/gui/dialogs/WatermarkForm.h"
+#include "viewer/gui/screenshots/ScreenshotFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace talvern;
 
-void Settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-/// A picture is blank when nearly all of it is one colour.
-bool Blank(const QImage& image) {
-  if (image.isNull()) return true;
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 3) {
-    for (int x = 0; x < image.width(); x += 3) {
-      colours.insert(image.pixel(x, y));
-      if (colours.size() > 8) return false;
-    }
-  }
-  return true;
-}
-
 bool Save(QWidget& widget, const fs::path& file) {
   widget.show();
-  Settle();
-  const QImage image = widget.grab().toImage();
-  if (Blank(image)) {
-    std::cerr << "dialog_screenshots: " << file.string() << " is blank\n";
-    return false;
-  }
-  if (!image.save(QString::fromStdString(file.string()))) {
-    std::cerr << "dialog_screenshots: cannot write " << file.string() << "\n";
-    return false;
-  }
-  std::cout << file.string() << "\n";
-  return true;
+  return SaveScreenshot("dialog_screenshots", widget, file);
 }
 
 class NoMessages final : public MessageBoxes {
@@ -115,7 +87,7 @@ int main(int argc, char** argv) {
   AttachPreviewDialogs(preview, context);
   preview.Open(P2_Sixty);
   preview.resize(1100, 700);
-  Settle();
+  SettleWindows();
 
   bool ok = true;
   auto click = [&](const char* button) {
