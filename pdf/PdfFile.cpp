@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "pdf/PdfError.h"
 #include "pdf/PdfFont.h"
@@ -125,16 +126,21 @@ void TRpPDFFile::FinishPage() {
   canvas_.content_.Clear();
 }
 
+void TRpPDFFile::TakeDeflated(DeflatePipeline& pipeline, bool all,
+                              const std::function<void(std::string)>& use) const {
+  // A full pipeline is drained to half before the layout goes on: waiting for one stream
+  // at a time would wake this thread for every stream the workers finish.
+  const std::size_t keep = all ? 0 : pipeline.Pending() > pipelineLimit_ ? pipelineLimit_ / 2
+                                                                         : pipelineLimit_;
+  while (pipeline.Pending() > keep || (pipeline.Pending() > 0 && pipeline.OldestReady())) {
+    use(pipeline.TakeOldest());
+  }
+}
+
 void TRpPDFFile::WriteCompressedPages(bool all) {
   // Nothing else is written between two pages' content objects, so writing them late
   // gives them the numbers and offsets they would have had at once.
-  // A full pipeline is drained to half before the layout goes on: waiting for one page
-  // at a time would wake this thread for every page the workers finish.
-  const std::size_t keep = all ? 0 : pipeline_->Pending() > pipelineLimit_ ? pipelineLimit_ / 2
-                                                                            : pipelineLimit_;
-  while (pipeline_->Pending() > keep || (pipeline_->Pending() > 0 && pipeline_->OldestReady())) {
-    WritePageContent(pipeline_->TakeOldest());
-  }
+  TakeDeflated(*pipeline_, all, [this](std::string stream) { WritePageContent(stream); });
 }
 
 void TRpPDFFile::WritePageContent(std::string_view stream) {
@@ -185,11 +191,7 @@ int TRpPDFFile::StoreImage(PdfImage image) {
 }
 
 void TRpPDFFile::SpillDeflatedPictures(bool all) {
-  while (resources_->Pending() > 0 &&
-         (all || resources_->OldestReady() || resources_->Pending() > pipelineLimit_)) {
-    std::string packed = resources_->TakeOldest();
-    spill_.Add(packed);
-  }
+  TakeDeflated(*resources_, all, [this](std::string packed) { spill_.Add(packed); });
 }
 
 void TRpPDFFile::WriteTail() {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -83,13 +84,15 @@ class TRpPDFFile {
   void Abandon();
   void WriteInformation();
   void FinishPage();
-  /// Writes the content objects of the pages the pipeline has compressed, oldest first:
-  /// all of them when `all`, else those ready and enough to keep the pipeline short.
+  /// Hands the streams the pipeline has compressed to `use`, oldest first: all of them
+  /// when `all`, else those ready and enough to keep the pipeline short.
+  void TakeDeflated(DeflatePipeline& pipeline, bool all,
+                    const std::function<void(std::string)>& use) const;
+  /// Writes the content objects of the pages the pipeline has compressed (TakeDeflated).
   void WriteCompressedPages(bool all);
   /// Writes the content object of the next page not yet written, and its length.
   void WritePageContent(std::string_view stream);
-  /// Moves the pictures the pipeline has deflated to the spill, oldest first: all of them
-  /// when `all`, else those ready and enough to keep the pipeline short.
+  /// Moves the pictures the pipeline has deflated to the spill (TakeDeflated).
   void SpillDeflatedPictures(bool all);
   void WriteTail();
   int CurrentPageHeight() const { return pages_.back().height; }
