@@ -63,7 +63,6 @@ struct PictureKey {
 struct HeldPicture {
   PictureKey key;
   int number = -1;
-  int page = 0;
 };
 
 }  // namespace
@@ -228,15 +227,15 @@ void TViewParser::EndChartTag() {
     PictureKey key{chart.Data(), chart.Kind(), chart.ShowLegend, legendOnly, chart.YGapCount(),
                    chart.RecalcYGap, chart.YGap(), chart.HeaderFontName(), chart.HeaderFontSize(),
                    size};
-    // Numbers only grow within a job; a smaller one means the job was started again.
-    if (held && held->key == key && held->number >= 0 && po.LastImageNumber() >= held->number &&
-        po.CurrentPageNumber() >= held->page) {
-      po.DrawStoredImage(held->number, x, y, size.WidthInches(), size.HeightInches());
+    // The print object tells whether it still holds the picture: it lets go of its
+    // pictures when the job is started again (a PAGE tag).
+    if (held && held->key == key && held->number >= 0 &&
+        po.DrawStoredImage(held->number, x, y, size.WidthInches(), size.HeightInches())) {
       return;
     }
     const RgbBitmap picture = legendOnly ? chart.RenderLegend() : chart.Render();
     po.DrawGraphic(picture, x, y, size.WidthInches(), size.HeightInches());
-    held = HeldPicture{std::move(key), po.LastImageNumber(), po.CurrentPageNumber()};
+    held = HeldPicture{std::move(key), po.LastImageNumber()};
   };
   place(st.lastChart, false, st.ChartLeft, st.ChartTop);
   if (separateLegend) {

@@ -235,9 +235,10 @@ void TViewParser::ImgTag() {
 void TViewParser::DrawImage(TType_Image& image) {
   if (image.Picture.empty() || !FileExists(image.FileName)) return;
   PrintObject& po = *printObject_;
-  if (image.PdfImageNumber >= 0) {
-    // The PDF output already holds this picture: place it again instead of storing a copy.
-    po.DrawStoredImage(image.PdfImageNumber, image.Left, image.Top, image.Width, image.Height);
+  // The output may still hold this picture: place it again instead of storing a copy. It
+  // holds it no more when the job was started again (a PAGE tag) since it was stored.
+  if (image.PdfImageNumber >= 0 &&
+      po.DrawStoredImage(image.PdfImageNumber, image.Left, image.Top, image.Width, image.Height)) {
     return;
   }
   po.DrawGraphic(image.Picture, image.Left, image.Top, image.Width, image.Height);

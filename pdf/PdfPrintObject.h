@@ -16,7 +16,9 @@
 //   line and page breaks match the viewer's.
 // - Pages are handed to the writer as they complete; the object keeps no per-page data.
 //   A picture is stored once per placement through DrawGraphic; numbers returned by
-//   LastImageNumber stay valid for DrawStoredImage for the whole run.
+//   LastImageNumber stay valid for DrawStoredImage until StartJob restarts the document,
+//   which lets go of its pictures. Numbers are never given twice, so one kept from an
+//   earlier document never names a picture of the current one.
 // - Errors of the writer (a font that is not TrueType in a TrueType mode, an output file
 //   that cannot be written) propagate as PdfError to the caller.
 #pragma once
@@ -101,6 +103,8 @@ class TPDFPrintObject final : public PrintObject {
   bool Emitting() const { return emitting_; }
   /// Number of the last page completed (0 before the first page turn).
   int PageCounter() const { return pageCounter_; }
+  /// Pages the document holds: those written since the last StartJob.
+  int DocumentPages() const;
   PdfFontMode FontMode() const { return fontMode_; }
   /// The writer's current PDF font.
   const TRpPDFFont& CurrentPdfFont() const;
@@ -189,7 +193,7 @@ class TPDFPrintObject final : public PrintObject {
   void DrawGraphic(const RgbBitmap& image, double x, double y, double width,
                    double height) override;
   int LastImageNumber() override { return lastImageNumber_; }
-  void DrawStoredImage(int number, double x, double y, double width, double height) override;
+  bool DrawStoredImage(int number, double x, double y, double width, double height) override;
 
   // ----- page furniture ---------------------------------------------------------------
   void SetHeaderLine(int index, std::string_view text, double y, int align,
@@ -381,7 +385,11 @@ class TPDFPrintObject final : public PrintObject {
   bool emitting_ = true;
   int pageCounter_ = 0;
 
-  std::vector<PlacedPicture> pictures_;  // index + 1 is the number LastImageNumber gives
+  /// Lets go of the pictures of the document; their numbers are not given again.
+  void ForgetPictures();
+  // index + 1 + picturesBefore_ is the number LastImageNumber gives
+  std::vector<PlacedPicture> pictures_;
+  int picturesBefore_ = 0;  // numbers given for earlier documents
   int lastImageNumber_ = -1;
 };
 

@@ -1,5 +1,6 @@
 // TPDFPrintObject: pen and brush, lines, boxes and pictures. Every drawing operation
 // restores the pen and brush values it changes, and draws only on written pages.
+#include <stdexcept>
 #include <string>
 
 #include "common/pictures/PictureCodecs.h"
@@ -131,17 +132,28 @@ void TPDFPrintObject::DrawGraphic(const RgbBitmap& image, double x, double y, do
   PlacedPicture picture;
   picture.jpeg = encodeJpeg(image, JpegOptions{});
   pictures_.push_back(std::move(picture));
-  lastImageNumber_ = static_cast<int>(pictures_.size());
+  lastImageNumber_ = picturesBefore_ + static_cast<int>(pictures_.size());
   // A picture placed on a page outside the range waits with its data until it is placed
   // again (DrawStoredImage) on a written page, where it is stored then.
   if (emitting_) DrawStoredPicture(pictures_.back(), PictureRect(x, y, width, height));
 }
 
-void TPDFPrintObject::DrawStoredImage(int number, double x, double y, double width,
+bool TPDFPrintObject::DrawStoredImage(int number, double x, double y, double width,
                                       double height) {
-  if (number < 1 || number > static_cast<int>(pictures_.size()) || !emitting_) return;
-  DrawStoredPicture(pictures_[static_cast<std::size_t>(number - 1)],
-                    PictureRect(x, y, width, height));
+  if (number <= picturesBefore_) return false;  // negative, or of a document begun again since
+  const auto index = static_cast<std::size_t>(number - picturesBefore_ - 1);
+  if (index >= pictures_.size()) {
+    throw std::logic_error("Picture number " + std::to_string(number) +
+                           " was never given by the PDF print object");
+  }
+  if (emitting_) DrawStoredPicture(pictures_[index], PictureRect(x, y, width, height));
+  return true;
+}
+
+void TPDFPrintObject::ForgetPictures() {
+  picturesBefore_ += static_cast<int>(pictures_.size());
+  pictures_.clear();
+  lastImageNumber_ = -1;
 }
 
 }  // namespace talvern

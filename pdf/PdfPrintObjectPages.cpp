@@ -17,9 +17,13 @@ void TPDFPrintObject::StartJob() {
   document_->Filename = outputFileName_;
   RefreshMetrics();
   document_->BeginDoc();
+  // The pictures were stored in the document just discarded.
+  ForgetPictures();
   pageIndex_ = 1;
   emitting_ = fromPage_ <= 1;
 }
+
+int TPDFPrintObject::DocumentPages() const { return document_->PageCount(); }
 
 void TPDFPrintObject::CompletePage() {
   ++pageCounter_;

@@ -18,7 +18,8 @@
 //   CloseJob or the clean-up of EndJob.
 // - Pictures are held once: DrawGraphic keeps one copy, and the numbers LastImageNumber
 //   gives let the engine place the same picture again (DrawStoredImage) without a copy;
-//   they stay valid until the job is closed or discarded.
+//   they stay valid until the job is started again, closed or discarded, and are never
+//   given twice, so a number kept from an earlier job cannot name another picture.
 #pragma once
 
 #include <array>
@@ -229,7 +230,7 @@ class TMWPrintObject final : public PrintObject {
   void DrawGraphic(const RgbBitmap& image, double x, double y, double width,
                    double height) override;
   int LastImageNumber() override { return lastImageNumber_; }
-  void DrawStoredImage(int number, double x, double y, double width, double height) override;
+  bool DrawStoredImage(int number, double x, double y, double width, double height) override;
 
   // Primitives: units in, recording-canvas pixels recorded.
   void Rectangle(double x1, double y1, double x2, double y2);
@@ -426,7 +427,10 @@ class TMWPrintObject final : public PrintObject {
   PageNumberSpec pageNumber_;
   TWaterMark watermark_;
 
-  std::vector<std::shared_ptr<const RgbBitmap>> pictures_;  // index = LastImageNumber
+  /// Lets go of the pictures of the job; their numbers are not given again.
+  void ForgetPictures();
+  std::vector<std::shared_ptr<const RgbBitmap>> pictures_;  // index + picturesBefore_ = number
+  int picturesBefore_ = 0;  // numbers given in earlier jobs
   int lastImageNumber_ = -1;
 };
 

@@ -1,6 +1,8 @@
 // TMWPrintObject: pen and brush, lines, boxes, pictures and the drawing primitives.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "print/PrintDrv.h"
 
@@ -140,26 +142,41 @@ void TMWPrintObject::RecordGraphic(std::shared_ptr<const RgbBitmap> image, doubl
 
 void TMWPrintObject::DrawGraphic(const RgbBitmap& image, double x, double y, double width,
                                  double height) {
+  // Only a recorded picture gets a number; a kept older number must not name this one.
+  lastImageNumber_ = -1;
   if (!jobActive_) return;
   if (recording_) {
     auto copy = std::make_shared<const RgbBitmap>(image);
     pictures_.push_back(copy);
-    lastImageNumber_ = static_cast<int>(pictures_.size()) - 1;
+    lastImageNumber_ = picturesBefore_ + static_cast<int>(pictures_.size()) - 1;
     RecordGraphic(std::move(copy), x, y, width, height);
     return;
   }
   DrawPicture(image, x, y, width, height);
 }
 
-void TMWPrintObject::DrawStoredImage(int number, double x, double y, double width,
+bool TMWPrintObject::DrawStoredImage(int number, double x, double y, double width,
                                      double height) {
-  if (!jobActive_ || number < 0 || number >= static_cast<int>(pictures_.size())) return;
-  const std::shared_ptr<const RgbBitmap>& image = pictures_[static_cast<std::size_t>(number)];
+  if (number < picturesBefore_) return false;  // negative, or of a job started again since
+  const auto index = static_cast<std::size_t>(number - picturesBefore_);
+  if (index >= pictures_.size()) {
+    throw std::logic_error("Picture number " + std::to_string(number) +
+                           " was never given by the print object");
+  }
+  if (!jobActive_) return true;
+  const std::shared_ptr<const RgbBitmap>& image = pictures_[index];
   if (recording_) {
     RecordGraphic(image, x, y, width, height);
   } else {
     DrawPicture(*image, x, y, width, height);
   }
+  return true;
+}
+
+void TMWPrintObject::ForgetPictures() {
+  picturesBefore_ += static_cast<int>(pictures_.size());
+  pictures_.clear();
+  lastImageNumber_ = -1;
 }
 
 void TMWPrintObject::DrawPicture(const RgbBitmap& image, double x, double y, double width,

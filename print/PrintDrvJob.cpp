@@ -29,8 +29,7 @@ void TMWPrintObject::StartJob() {
   store_.Create();
   recording_ = true;
   scale_ = 1;
-  pictures_.clear();
-  lastImageNumber_ = -1;
+  ForgetPictures();
   if (ShowProgress && host_ != nullptr) {
     host_->ShowProgress({RecordingTitle, ProgressBarMax, ShowCancelBtn, ProgressFormColor,
                          ProgressTextColor, false});
@@ -136,8 +135,7 @@ void TMWPrintObject::EndJob() {
   Guarded("Error cleaning up report pages.", [this] {
     ClearFurniture();
     store_.Destroy();
-    pictures_.clear();
-    lastImageNumber_ = -1;
+    ForgetPictures();
     jobActive_ = false;
     if (PrintDone) PrintDone();
   });
@@ -155,8 +153,7 @@ void TMWPrintObject::FinishRecording() {
 void TMWPrintObject::DiscardPages() {
   ClearFurniture();
   store_.Destroy();
-  pictures_.clear();
-  lastImageNumber_ = -1;
+  ForgetPictures();
   recording_ = false;
   jobActive_ = false;
   if (PrintDone) PrintDone();
@@ -171,8 +168,7 @@ void TMWPrintObject::CloseJob() {
     progressShown_ = false;
   }
   store_.Destroy();
-  pictures_.clear();
-  lastImageNumber_ = -1;
+  ForgetPictures();
   recording_ = false;
   jobActive_ = false;
   if (PrintDone) PrintDone();

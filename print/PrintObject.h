@@ -161,10 +161,14 @@ class PrintObject {
                             double y2, double corner, Color fillColor) = 0;
   virtual void DrawGraphic(const RgbBitmap& image, double x, double y, double width,
                            double height) = 0;
-  /// Number the output gave the picture drawn last, -1 when it keeps no such numbers.
+  /// Number the output gave the picture drawn last, -1 when it keeps no such numbers. A
+  /// print object never gives one number twice, not even after StartJob.
   virtual int LastImageNumber() = 0;
-  /// Draws again a picture the output already holds under number; nothing when negative.
-  virtual void DrawStoredImage(int number, double x, double y, double width, double height) = 0;
+  /// Draws again the picture the output holds under number and returns true. Returns false,
+  /// drawing nothing, when the output holds it no more (the job was started again since it
+  /// was drawn) or the number is negative: the caller then draws the picture anew. A number
+  /// the print object never gave is a programming error (std::logic_error).
+  virtual bool DrawStoredImage(int number, double x, double y, double width, double height) = 0;
 
   // ----- page furniture ---------------------------------------------------------------
   virtual void SetHeaderLine(int index, std::string_view text, double y, int align,

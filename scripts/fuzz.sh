@@ -1,37 +1,54 @@
 #!/bin/bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UBSan; undefined behaviour
-# stops a run like a crash) and runs each from its seed corpus for SECONDS (default 20).
+# stops a run like a crash) and runs each from its corpus for SECONDS (default 20).
 #   scripts/fuzz.sh            short run of every target, as in CI (under 5 minutes)
 #   scripts/fuzz.sh 3600       a long run of every target (see docs/hardening.md)
 #   scripts/fuzz.sh 600 png_picture_fuzz settings_fuzz    chosen targets only
-# Findings (crash-*, leak-*, timeout-*, oom-*) land in build-fuzz/findings/<target>/.
+#   scripts/fuzz.sh merge print_object_diff_fuzz          after a long run: minimize what
+#       it reached into tests/fuzz/corpus/<target>/ (libFuzzer -merge=1), to be committed
+# A run starts from the minimized corpus kept in tests/fuzz/corpus/<target>/, the fixtures
+# and the kept findings (tests/fuzz/regressions/), so that CI re-checks what earlier long
+# runs reached. Findings (crash-*, leak-*, timeout-*, oom-*) land in
+# build-fuzz/findings/<target>/; the run's corpus grows in build-fuzz/corpus/<target>/.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-SECONDS_TO_RUN="${1:-20}"
-shift || true
+MODE=run
+if [ "${1:-}" = merge ]; then
+  MODE=merge
+  shift
+  SECONDS_TO_RUN=0
+else
+  SECONDS_TO_RUN="${1:-20}"
+  shift || true
+fi
 BUILD="${TALVERN_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(process_report_fuzz load_package_fuzz esc_definition_fuzz bmp_picture_fuzz
-           jpeg_picture_fuzz gif_picture_fuzz png_picture_fuzz settings_fuzz)
+  TARGETS=(process_report_fuzz print_object_diff_fuzz load_package_fuzz esc_definition_fuzz
+           bmp_picture_fuzz jpeg_picture_fuzz gif_picture_fuzz png_picture_fuzz settings_fuzz)
 fi
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVERN_FUZZ=ON -DTALVERN_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j2 --target "${TARGETS[@]}"
 
 PICTURES="$ROOT/tests/fixtures/pictures"
-# Seed corpus of a target, rebuilt from the fixtures at every run.
+KEPT="$ROOT/tests/fuzz/corpus"
+# Small pictures that IMG finds (TALVERN_FUZZ_SEARCH_DIR) and so reaches the loaders; kept
+# apart from the corpus, so that a merge keeps reports only.
+SEARCH="$BUILD/fuzz-pictures"
+mkdir -p "$SEARCH"
+cp "$PICTURES"/{pal4.bmp,rle8.bmp,gray.jpg,quadrants.kvx,interlaced.gif,transparent.gif,palette_trns.png,interlaced.png} "$SEARCH"/
+
+# Corpus of a run: the kept corpus, then the fixtures, rebuilt at every run.
 seed() {
   local corpus="$BUILD/corpus/$1"
   rm -rf "$corpus"
   mkdir -p "$corpus"
+  if [ -d "$KEPT/$1" ]; then cp "$KEPT/$1"/* "$corpus"/ 2>/dev/null || true; fi
   case "$1" in
-    process_report_fuzz)
+    process_report_fuzz|print_object_diff_fuzz)
       cp "$ROOT"/examples/*.txt "$ROOT"/tests/fixtures/reports/*.txt "$ROOT"/tests/fuzz/reports/*.txt \
-        "$ROOT"/tests/hostile/fixtures/*.txt "$corpus"/
-      # Small pictures beside the reports: IMG finds them (TALVERN_FUZZ_SEARCH_DIR) and so
-      # reaches the loaders.
-      cp "$PICTURES"/{pal4.bmp,rle8.bmp,gray.jpg,quadrants.kvx,interlaced.gif,transparent.gif,palette_trns.png,interlaced.png} "$corpus"/ ;;
+        "$ROOT"/tests/fuzz/regressions/*.txt "$ROOT"/tests/hostile/fixtures/*.txt "$corpus"/ ;;
     load_package_fuzz) cp "$ROOT"/tests/fuzz/packages/*.pdv "$corpus"/ ;;
     esc_definition_fuzz)
       # A definition file, a NUL byte, a print file.
@@ -47,18 +64,39 @@ seed() {
   esac
 }
 
-for target in "${TARGETS[@]}"; do
-  seed "$target"
-  mkdir -p "$BUILD/findings/$target"
-  options=(-max_total_time="$SECONDS_TO_RUN" -timeout=10 -rss_limit_mb=2048)
-  case "$target" in
-    process_report_fuzz) options+=(-max_len=4096 -dict="$ROOT/tests/fuzz/report.dict") ;;
+options_of() {
+  options=(-timeout=10 -rss_limit_mb=2048)
+  case "$1" in
+    process_report_fuzz|print_object_diff_fuzz) options+=(-max_len=4096 -dict="$ROOT/tests/fuzz/report.dict") ;;
     esc_definition_fuzz) options+=(-max_len=8192) ;;
     *) options+=(-max_len=65536) ;;
   esac
-  echo "== $target for $SECONDS_TO_RUN s"
+}
+
+run_target() {
+  local target="$1"
   (cd "$BUILD/findings/$target" &&
-   TALVERN_FUZZ_SEARCH_DIR="$BUILD/corpus/process_report_fuzz" \
+   TALVERN_FUZZ_SEARCH_DIR="$SEARCH" \
    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-   "$BUILD/tests/fuzz/$target" "${options[@]}" "$BUILD/corpus/$target")
+   "$BUILD/tests/fuzz/$target" "${@:2}")
+}
+
+for target in "${TARGETS[@]}"; do
+  mkdir -p "$BUILD/findings/$target"
+  options_of "$target"
+  if [ "$MODE" = merge ]; then
+    # The kept corpus and what the last run reached, minimized into a fresh directory.
+    merged="$BUILD/merged/$target"
+    rm -rf "$merged"
+    mkdir -p "$merged" "$KEPT/$target" "$BUILD/corpus/$target"
+    echo "== merging $target into tests/fuzz/corpus/$target"
+    run_target "$target" "${options[@]}" -merge=1 "$merged" "$KEPT/$target" "$BUILD/corpus/$target"
+    rm -rf "${KEPT:?}/$target"
+    mv "$merged" "$KEPT/$target"
+    du -sh "$KEPT/$target"
+    continue
+  fi
+  seed "$target"
+  echo "== $target for $SECONDS_TO_RUN s"
+  run_target "$target" "${options[@]}" -max_total_time="$SECONDS_TO_RUN" "$BUILD/corpus/$target"
 done

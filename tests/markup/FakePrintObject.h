@@ -400,8 +400,9 @@ class FakePrintObject : public PrintObject {
         Num(x), Num(y), Num(width), Num(height));
   }
   int LastImageNumber() override { return -1; }
-  void DrawStoredImage(int number, double x, double y, double width, double height) override {
+  bool DrawStoredImage(int number, double x, double y, double width, double height) override {
     Log("DrawStoredImage", std::to_string(number), Num(x), Num(y), Num(width), Num(height));
+    return true;
   }
 
   // ----- page furniture ---------------------------------------------------------------
