@@ -65,7 +65,9 @@ seed() {
 }
 
 options_of() {
-  options=(-timeout=10 -rss_limit_mb=2048)
+  # TALVERN_FUZZ_TIMEOUT: seconds one input may take (wall time: raise it on a loaded
+  # machine, where a niced run gets little of the processor).
+  options=(-timeout="${TALVERN_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048)
   case "$1" in
     process_report_fuzz|print_object_diff_fuzz) options+=(-max_len=4096 -dict="$ROOT/tests/fuzz/report.dict") ;;
     esc_definition_fuzz) options+=(-max_len=8192) ;;

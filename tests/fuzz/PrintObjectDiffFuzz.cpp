@@ -50,7 +50,10 @@ void Prepare(talvern::TViewParser& parser, const std::string& report) {
   parser.ReportFile = report;
   parser.ProgramDir = WorkDir();
   parser.SearchDir = SearchDir();
-  parser.Limits.MaxPages = 200;  // many pages only cost time here
+  // Runs of many pages or replays only cost time here, twice over.
+  parser.Limits.MaxPages = 200;
+  parser.Limits.MaxBandLines = 2000;
+  parser.Limits.MaxIncludedLines = 20000;
 }
 
 Outcome RunPdf(const std::string& report) {

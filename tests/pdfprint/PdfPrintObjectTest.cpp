@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "pdf/PdfTrueTypeFonts.h"
+#include "print/PrintDrv.h"
 #include "tests/pdfprint/PdfReadBack.h"
 
 namespace talvern {
@@ -596,6 +598,46 @@ TEST(PdfPrintObjectPictures, RepeatedPictureIsStoredOnce) {
   EXPECT_NE(pdf.find("/Im1 Do"), pdf.rfind("/Im1 Do"));
   EXPECT_EQ(pdf.find("/Im2"), std::string::npos);
   EXPECT_TRUE(QpdfClean(file));
+}
+
+// What both print objects promise the engine about picture numbers across StartJob (a
+// PAGE tag starts the job again and discards the pictures drawn so far).
+void ExpectNumbersOfOneJobOnly(PrintObject& po) {
+  po.StartJob();
+  po.DrawGraphic(RgbBitmap(40, 40), 1, 1, 0.5, 0.5);
+  const int first = po.LastImageNumber();
+  ASSERT_GE(first, 0);
+  EXPECT_TRUE(po.DrawStoredImage(first, 2, 2, 0.5, 0.5));
+  po.StartJob();
+  EXPECT_FALSE(po.DrawStoredImage(first, 2, 2, 0.5, 0.5));
+  po.DrawGraphic(RgbBitmap(20, 10), 1, 1, 0.5, 0.5);
+  const int second = po.LastImageNumber();
+  EXPECT_NE(second, first);  // the kept number must not name the new picture
+  EXPECT_FALSE(po.DrawStoredImage(first, 2, 2, 0.5, 0.5));
+  EXPECT_TRUE(po.DrawStoredImage(second, 2, 2, 0.5, 0.5));
+  EXPECT_FALSE(po.DrawStoredImage(-1, 2, 2, 0.5, 0.5));
+  EXPECT_THROW(po.DrawStoredImage(second + 1, 2, 2, 0.5, 0.5), std::logic_error);
+}
+
+TEST(PictureNumbers, PdfPrintObjectLetsGoOfThemAtStartJob) {
+  TempDir dir;
+  TPDFPrintObject pdf(PdfPrintSettings{});
+  pdf.SetOutputFileName(dir.File("restart.pdf"));
+  ExpectNumbersOfOneJobOnly(pdf);
+  pdf.EndJob();
+  // The document begun again holds the second picture only, placed twice.
+  const std::string written = ReadFile(dir.File("restart.pdf"));
+  EXPECT_EQ(written.find("/Im2"), std::string::npos);
+  EXPECT_NE(written.find("/Im1 Do"), written.rfind("/Im1 Do"));
+  EXPECT_TRUE(QpdfClean(dir.File("restart.pdf")));
+}
+
+TEST(PictureNumbers, RecordingPrintObjectLetsGoOfThemAtStartJob) {
+  TMWPrintObject recording;
+  recording.ShowProgress = false;
+  ExpectNumbersOfOneJobOnly(recording);
+  recording.FinishRecording();
+  EXPECT_EQ(recording.TotalPages(), 1);
 }
 
 TEST(PdfPrintObjectPictures, PictureFirstPlacedOutsideTheRangeIsStoredWhenReused) {

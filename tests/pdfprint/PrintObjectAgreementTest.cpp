@@ -115,8 +115,8 @@ TEST_P(PrintObjectAgreement, BothProgramsGiveTheSamePages) {
   const std::map<std::string, Expected> expected{
       // The paper change starts the report again: the page before it is discarded, and
       // the same chart is drawn afresh on the new page.
-      {"chart_after_page.txt", {1, {"1:288x192"}}},
-      {"chart_legend_after_page.txt", {1, {"1:192x192", "1:192x192"}}},
+      {"chart_after_page.txt", {1, {"1:576x384"}}},
+      {"chart_legend_after_page.txt", {1, {"1:384x384", "1:384x384"}}},
       // The header's picture stays the header's picture after the paper change, even
       // though the body stored another picture first.
       {"header_picture_after_page.txt", {2, {"1:8x8", "1:5x3", "2:5x3"}}},
