@@ -1,8 +1,9 @@
 // The reports kept from fuzzing (tests/fuzz/regressions/) run through talvernpdf and
 // through `talvern /EXPORT-PDF`: the two programs must succeed or fail alike and, read
 // back with poppler, give the same pages with the same text and the same pictures. The
-// reports written for this family (a picture kept across a paper change) also have their
-// expected pages and pictures stated, so that both programs going wrong alike is caught.
+// reports written for this family (a picture or a font kept across a paper change) also
+// have their expected pages and pictures stated, so that both programs going wrong alike
+// is caught. A report's settings, when it needs any, lie beside it as <name>.dat.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -93,6 +94,9 @@ TEST_P(PrintObjectAgreement, BothProgramsGiveTheSamePages) {
   }
   const std::string report = dir.File("report.txt");
   fs::copy_file(kRegressions / GetParam(), report);
+  // A report may come with the settings it needs (the font mode, say) beside it.
+  const fs::path settings = (kRegressions / GetParam()).replace_extension(".dat");
+  if (fs::exists(settings)) fs::copy_file(settings, dir.Path() / "talvern.dat");
 
   const Conversion pdf = Convert(dir, report, false);
   const Conversion viewer = Convert(dir, report, true);
@@ -111,6 +115,7 @@ TEST_P(PrintObjectAgreement, BothProgramsGiveTheSamePages) {
   struct Expected {
     int pages;
     PictureList pictures;
+    std::string font = {};  // a face talvernpdf must have embedded
   };
   const std::map<std::string, Expected> expected{
       // The paper change starts the report again: the page before it is discarded, and
@@ -120,10 +125,13 @@ TEST_P(PrintObjectAgreement, BothProgramsGiveTheSamePages) {
       // The header's picture stays the header's picture after the paper change, even
       // though the body stored another picture first.
       {"header_picture_after_page.txt", {2, {"1:8x8", "1:5x3", "2:5x3"}}},
+      // TrueType faces are embedded afresh in the document begun again.
+      {"fonts_after_page.txt", {2, {}, "DejaVuSerif"}},
   };
   if (const auto found = expected.find(GetParam()); found != expected.end()) {
     EXPECT_EQ(pages, found->second.pages);
     EXPECT_EQ(Pictures(pdf.pdf), found->second.pictures);
+    EXPECT_NE(test::FontList(pdf.pdf).find(found->second.font), std::string::npos);
   }
 }
 
