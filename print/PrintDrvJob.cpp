@@ -91,7 +91,9 @@ void TMWPrintObject::CompleteLastPage() {
     PrintHeader();
     PrintFooter();
     PrintPageNumber();
-    if (OnNewPage) OnNewPage();
+    // Paging off as at every other page end: a footer written past the detail bottom
+    // must not add a page after the last one (the PDF print object adds none either).
+    FirePageEvent(OnNewPage);
   });
 }
 

@@ -9,7 +9,8 @@
 # A run starts from the minimized corpus kept in tests/fuzz/corpus/<target>/, the fixtures
 # and the kept findings (tests/fuzz/regressions/), so that CI re-checks what earlier long
 # runs reached. Findings (crash-*, leak-*, timeout-*, oom-*) land in
-# build-fuzz/findings/<target>/; the run's corpus grows in build-fuzz/corpus/<target>/.
+# build-fuzz/findings/<target>/; the run's corpus grows in build-fuzz/corpus/<target>/ from
+# one run to the next.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 MODE=run
@@ -39,10 +40,10 @@ SEARCH="$BUILD/fuzz-pictures"
 mkdir -p "$SEARCH"
 cp "$PICTURES"/{pal4.bmp,rle8.bmp,gray.jpg,quadrants.kvx,interlaced.gif,transparent.gif,palette_trns.png,interlaced.png} "$SEARCH"/
 
-# Corpus of a run: the kept corpus, then the fixtures, rebuilt at every run.
+# Corpus of a run: what earlier runs here reached (until a merge), the kept corpus and the
+# fixtures.
 seed() {
   local corpus="$BUILD/corpus/$1"
-  rm -rf "$corpus"
   mkdir -p "$corpus"
   if [ -d "$KEPT/$1" ]; then cp "$KEPT/$1"/* "$corpus"/ 2>/dev/null || true; fi
   case "$1" in
@@ -69,7 +70,9 @@ seed() {
 options_of() {
   # TALVERN_FUZZ_TIMEOUT: seconds one input may take (wall time: raise it on a loaded
   # machine, where a niced run gets little of the processor).
-  options=(-timeout="${TALVERN_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048)
+  # TALVERN_FUZZ_FLAGS: more libFuzzer flags, e.g. "-fork=1 -ignore_crashes=1" to go on
+  # after a finding in a long run.
+  options=(-timeout="${TALVERN_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 ${TALVERN_FUZZ_FLAGS:-})
   case "$1" in
     process_report_fuzz|print_object_diff_fuzz) options+=(-max_len=4096 -dict="$ROOT/tests/fuzz/report.dict") ;;
     esc_definition_fuzz) options+=(-max_len=8192) ;;

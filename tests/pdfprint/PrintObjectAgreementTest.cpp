@@ -127,6 +127,9 @@ TEST_P(PrintObjectAgreement, BothProgramsGiveTheSamePages) {
       {"header_picture_after_page.txt", {2, {"1:8x8", "1:5x3", "2:5x3"}}},
       // TrueType faces are embedded afresh in the document begun again.
       {"fonts_after_page.txt", {2, {}, "DejaVuSerif"}},
+      // Found by print_object_diff_fuzz: the footer of the last page, written past the
+      // detail bottom, made the viewer add a page that talvernpdf did not.
+      {"footer_text_band_last_page.txt", {1, {}}},
   };
   if (const auto found = expected.find(GetParam()); found != expected.end()) {
     EXPECT_EQ(pages, found->second.pages);
