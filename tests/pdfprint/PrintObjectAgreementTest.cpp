@@ -130,6 +130,8 @@ TEST_P(PrintObjectAgreement, BothProgramsGiveTheSamePages) {
       // Found by print_object_diff_fuzz: the footer of the last page, written past the
       // detail bottom, made the viewer add a page that talvernpdf did not.
       {"footer_text_band_last_page.txt", {1, {}}},
+      // Found by the same run, without a footer: the last page end added a page too.
+      {"diff_fuzz_b14bac13_last_page.txt", {1, {}}},
   };
   if (const auto found = expected.find(GetParam()); found != expected.end()) {
     EXPECT_EQ(pages, found->second.pages);
