@@ -13,6 +13,15 @@ foreach(program ${TALVERN_PROGRAMS})
   endif()
 endforeach()
 
+# The CUPS filter and its MIME rules go where the scheduler looks for them: filters in
+# lib/cups/filter (CUPS uses no multiarch directory), rules in share/cups/mime.
+if(TARGET talverntopdf)
+  install(TARGETS talverntopdf RUNTIME DESTINATION lib/cups/filter)
+  install(FILES ${PROJECT_SOURCE_DIR}/cupsfilter/talvern.types
+                ${PROJECT_SOURCE_DIR}/cupsfilter/talvern.convs
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/cups/mime)
+endif()
+
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/spooldrv/ DESTINATION ${TALVERN_DATA_DIR}/spooldrv
         FILES_MATCHING PATTERN "*.esc" PATTERN "*.ESC")
 file(GLOB TALVERN_LANGUAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/lang/*.lng
@@ -86,7 +95,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "sequences) into finished reports: PDF files, printouts through CUPS,\n"
   "previews, exports, e-mails and uploads. It holds the viewer talvern, the\n"
   "converters talvernpdf and talverncgi, the spoolers dirspooler and netspooler\n"
-  "and the configuration tool suiteconfig.")
+  "and the configuration tool suiteconfig, and the CUPS filter talverntopdf that\n"
+  "lets any program print reports with lp.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
@@ -94,6 +104,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, lighttpd")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR OFF)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settings/EscDefinitionFile.h"
 #include "common/settings/SpoolSettings.h"
 
 namespace talvern {
@@ -20,14 +21,6 @@ struct ViewerCommand {
   std::string program;
   std::vector<std::string> arguments;
 };
-
-/// The escape-definition file of a queue's `EscFile`: spooler directory + "/spooldrv/" +
-/// name + ".esc" when the name is not empty, not "NONE" in any case, has no directory part
-/// and the file exists; otherwise empty.
-std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& escFile);
-
-/// True when `EscFile` holds a directory part ("/", "\" or a ".." name), which is refused.
-bool EscFileHasPath(const std::string& escFile);
 
 /// The viewer command for a report: print on the queue's printer, or preview. The program
 /// is "talvern" in viewerDir; escape definitions are looked up in spoolerDir.

@@ -54,6 +54,20 @@ fi
 [ -f "$HOME/.config/talvern/spooldrv/laser.esc" ] || fail "the shipped escape definitions were not copied to ~/.config/talvern"
 [ "$(stat -c %a "$HOME/.config/talvern")" = 700 ] || fail "~/.config/talvern is not private"
 
+# The CUPS filter and its MIME rules where the scheduler looks for them; the filter reads
+# the shipped escape definitions beside it when the print server has none of its own.
+[ -x "$ROOT/usr/lib/cups/filter/talverntopdf" ] || fail "usr/lib/cups/filter/talverntopdf is not installed"
+for rules in talvern.types talvern.convs; do
+  [ -f "$ROOT/usr/share/cups/mime/$rules" ] || fail "usr/share/cups/mime/$rules is not installed"
+done
+if CONTENT_TYPE=application/x-talvern-escape TMPDIR="$WORK" \
+   "$ROOT/usr/lib/cups/filter/talverntopdf" 1 user print.txt 1 talvern-escfile=laser \
+   "$ROOT/usr/share/doc/talvern/examples/print.txt" >"$WORK/filter.pdf" 2>"$WORK/filter.err"; then
+  pdftotext "$WORK/filter.pdf" - | grep -q "INVOICE REGISTER" || fail "the filter's PDF lacks the print file's text"
+else
+  fail "installed talverntopdf on the sample print file: $(cat "$WORK/filter.err")"
+fi
+
 for entry in "$ROOT"/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "desktop-file-validate $(basename "$entry")"
 done
