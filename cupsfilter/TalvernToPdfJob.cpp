@@ -222,9 +222,11 @@ int TalvernToPdfJob::Run(int in, int out, std::ostream& err) const {
   request.settings = {settings.General.PDFcompress,
                       PdfFontModeFromSetting(settings.General.PDFfonts)};
   request.limits = limits;
-  if (converter) {
-    request.prepareEngine = [&converter](TViewParser& engine) { converter->Install(engine); };
-  }
+  // Anybody may print: a report reads no file outside the configuration directory.
+  request.prepareEngine = [&converter, this](TViewParser& engine) {
+    engine.FileRoot = environment_.dirs.settings;
+    if (converter) converter->Install(engine);
+  };
   std::ostringstream messages;
   const ConversionOutcome outcome = RunReportConversion(request, messages);
   std::string text = ReplaceAll(messages.str(), "\"" + reportPath + "\"", shownName);

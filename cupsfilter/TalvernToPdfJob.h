@@ -12,6 +12,9 @@
 //   escape file exactly when the option is given. Report markup ignores the option.
 // - The settings come from "talvern.dat" of the filter's configuration directory: PDF
 //   compression and fonts, and the [Limits] of the run; MaxReportBytes bounds the document.
+//   Anybody may print, so the files a report names (INCLUDE, IMG) are read only inside
+//   that directory (the engine's FileRoot): a job cannot print another file lp may read,
+//   such as the spooled jobs of other users.
 //   Copies, page ranges, collation and duplex are left to the filters after this one.
 // - Only on success is the PDF written to `out`, whole; exit status 0. Any failure, an
 //   omission of the engine included, writes nothing to `out`, puts "ERROR: " lines on err

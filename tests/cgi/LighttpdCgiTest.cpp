@@ -155,7 +155,7 @@ TEST_F(LighttpdCgi, FailingConversionAnswersAnHttpErrorNotABrokenPdf) {
   EXPECT_NE(log.find("broken.tv: talverncgi: Cannot read included file /etc/shadow"),
             std::string::npos) << log;
 
-  for (const std::string& name : {"missing.tv", "..%2Fhome%2Ftalvern.dat", ".hidden"}) {
+  for (const std::string name : {"missing.tv", "..%2Fhome%2Ftalvern.dat", ".hidden"}) {
     EXPECT_EQ(RunCommand("curl -s -o /dev/null -w '%{http_code}' " + Quote(Url(name))).out, "404")
         << name;
   }

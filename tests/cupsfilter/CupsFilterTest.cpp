@@ -24,6 +24,7 @@ namespace talvern {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CommandResult;
 using test::CupsScheduler;
 using test::PageCount;
 using test::Quote;
@@ -205,11 +206,12 @@ TEST_F(CupsFilter, EscapeFilePrintsTheViewersPagesWithTheJobOptionOrTheQueueDefa
 
 TEST_F(CupsFilter, ReportThatFailsStopsItsJobWithTheFiltersError) {
   const fs::path out = AddQueue("Failing");
-  // The filter's user may not read /etc/shadow: the include fails and so does the report.
+  // A job reads no file outside the print server's configuration: the include is refused
+  // and the report fails.
   const fs::path report = work_ / "shadow.tv";
   WriteFile(report.string(), "<PAGE SIZE=LETTER>\nBefore the include\n<INCLUDE FILE=\"/etc/shadow\">\n");
   const std::string job = Print("-d Failing " + Quote(report.string()));
-  const std::string line = "[Job " + job + "] talverntopdf: Cannot read included file /etc/shadow";
+  const std::string line = "[Job " + job + "] talverntopdf: Included file \"/etc/shadow\" is outside";
   for (int i = 0; i < 600 && ErrorLog().find(line) == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

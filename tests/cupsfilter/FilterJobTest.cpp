@@ -144,7 +144,7 @@ TEST_F(FilterJob, OptionDecidesOnlyWhenTheTypeIsUnknown) {
 
 TEST_F(FilterJob, EscapeDefinitionIsTakenByNameOnly) {
   WriteFile((dir_.Path() / "outside.esc").string(), "[General]\n");
-  for (const std::string& name : {"../outside", "/etc/passwd", "sub\\laser", ".."}) {
+  for (const std::string name : {"../outside", "/etc/passwd", "sub\\laser", ".."}) {
     const FilterRun run = Run(Arguments("talvern-escfile=" + Quote(name)), "LINE\n",
                               "application/x-talvern-escape");
     EXPECT_EQ(run.status, 1) << name;
@@ -202,6 +202,34 @@ TEST_F(FilterJob, SettingsOfTheConfigurationDirectoryAreUsed) {
   EXPECT_EQ(plain.pdf.find("/FlateDecode"), std::string::npos);
   EXPECT_NE(compressed.pdf.find("/FlateDecode"), std::string::npos);
   EXPECT_EQ(Text(plain.pdf), Text(compressed.pdf));
+}
+
+TEST_F(FilterJob, ReportReadsFilesOfTheConfigurationDirectoryOnly) {
+  WriteFile((home_ / "letterhead.txt").string(), "ACME letterhead LH-5\n");
+  const std::string outside = dir_.File("payroll.txt");
+  WriteFile(outside, "Payroll of someone else PAY-6\n");
+  // Included by name (found in the configuration directory), and by its full path.
+  const FilterRun inside =
+      Run(Arguments(""), "<INCLUDE FILE=\"letterhead.txt\">\n<INCLUDE FILE=\"" +
+                             (home_ / "letterhead.txt").string() + "\">\nBody\n",
+          "application/x-talvern-report");
+  EXPECT_EQ(inside.status, 0) << inside.err;
+  EXPECT_NE(Text(inside.pdf).find("ACME letterhead LH-5"), std::string::npos);
+
+  for (const std::string& name : std::vector<std::string>{outside, "../payroll.txt", "/etc/passwd"}) {
+    const FilterRun run = Run(Arguments(""), "<INCLUDE FILE=\"" + name + "\">\nBody\n",
+                              "application/x-talvern-report");
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.pdf, "") << name;
+    EXPECT_NE(run.err.find("is outside " + home_.string() + "; refused"), std::string::npos)
+        << run.err;
+  }
+  // A link inside that leads outside is outside.
+  fs::create_symlink(outside, home_ / "linked.txt");
+  const FilterRun linked = Run(Arguments(""), "<INCLUDE FILE=\"linked.txt\">\n",
+                               "application/x-talvern-report");
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err.find("PAY-6"), std::string::npos);
 }
 
 TEST(FilterOptions, ValuesAreReadWithCupsQuoting) {

@@ -242,7 +242,11 @@ TEST_F(HostileFilter, ReportIncludingShadowFailsWithoutItsContent) {
                                 "<IMG SRC=\"/etc/shadow\" WIDTH=1 HEIGHT=1>\nAfter\n"));
   ExpectContained(run, "include of /etc/shadow");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Cannot read included file /etc/shadow"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Included file \"/etc/shadow\" is outside " + home_.string() +
+                         "; refused"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("talverntopdf: Picture \"/etc/shadow\" is outside"),
+            std::string::npos) << run.err;
   const std::string firstEntry = shadow.substr(0, shadow.find('\n'));
   ASSERT_FALSE(firstEntry.empty());
   EXPECT_EQ(run.err.find(firstEntry), std::string::npos);
