@@ -138,7 +138,7 @@ TEST_F(LighttpdCgi, TwentyConversionsAtOnceEachAnswerTheirOwnCompletePdf) {
 
 TEST_F(LighttpdCgi, FailingConversionAnswersAnHttpErrorNotABrokenPdf) {
   // The web server's user may not read /etc/shadow: the report fails.
-  AddReport("broken.tv", "<PAGE SIZE=A4>\nFirst line\n<INCLUDE FILE=\"/etc/shadow\">\n");
+  AddReport("broken.tv", "<PAGE SIZE=A4>\nFirst line\n<INCLUDE \"/etc/shadow\">\n");
   const std::string answer = dir_.File("broken.out");
   const std::string status =
       RunCommand("curl -sS -o " + Quote(answer) + " -w '%{http_code} %{content_type}' " +

@@ -209,7 +209,7 @@ TEST_F(CupsFilter, ReportThatFailsStopsItsJobWithTheFiltersError) {
   // A job reads no file outside the print server's configuration: the include is refused
   // and the report fails.
   const fs::path report = work_ / "shadow.tv";
-  WriteFile(report.string(), "<PAGE SIZE=LETTER>\nBefore the include\n<INCLUDE FILE=\"/etc/shadow\">\n");
+  WriteFile(report.string(), "<PAGE SIZE=LETTER>\nBefore the include\n<INCLUDE \"/etc/shadow\">\n");
   const std::string job = Print("-d Failing " + Quote(report.string()));
   const std::string line = "[Job " + job + "] talverntopdf: Included file \"/etc/shadow\" is outside";
   for (int i = 0; i < 600 && ErrorLog().find(line) == std::string::npos; ++i) {

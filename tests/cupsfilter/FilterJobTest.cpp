@@ -144,8 +144,11 @@ TEST_F(FilterJob, OptionDecidesOnlyWhenTheTypeIsUnknown) {
 
 TEST_F(FilterJob, EscapeDefinitionIsTakenByNameOnly) {
   WriteFile((dir_.Path() / "outside.esc").string(), "[General]\n");
-  for (const std::string name : {"../outside", "/etc/passwd", "sub\\laser", ".."}) {
-    const FilterRun run = Run(Arguments("talvern-escfile=" + Quote(name)), "LINE\n",
+  // The option text as lp passes it (a backslash escapes the next character), the name.
+  for (const auto& [option, name] : std::vector<std::pair<std::string, std::string>>{
+           {"../outside", "../outside"}, {"/etc/passwd", "/etc/passwd"},
+           {"sub\\\\laser", "sub\\laser"}, {"..", ".."}}) {
+    const FilterRun run = Run(Arguments("talvern-escfile=" + option), "LINE\n",
                               "application/x-talvern-escape");
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_NE(run.err.find("ERROR: talverntopdf: escape definition \"" + name + "\""),
@@ -210,14 +213,14 @@ TEST_F(FilterJob, ReportReadsFilesOfTheConfigurationDirectoryOnly) {
   WriteFile(outside, "Payroll of someone else PAY-6\n");
   // Included by name (found in the configuration directory), and by its full path.
   const FilterRun inside =
-      Run(Arguments(""), "<INCLUDE FILE=\"letterhead.txt\">\n<INCLUDE FILE=\"" +
+      Run(Arguments(""), "<INCLUDE \"letterhead.txt\">\n<INCLUDE \"" +
                              (home_ / "letterhead.txt").string() + "\">\nBody\n",
           "application/x-talvern-report");
   EXPECT_EQ(inside.status, 0) << inside.err;
   EXPECT_NE(Text(inside.pdf).find("ACME letterhead LH-5"), std::string::npos);
 
   for (const std::string& name : std::vector<std::string>{outside, "../payroll.txt", "/etc/passwd"}) {
-    const FilterRun run = Run(Arguments(""), "<INCLUDE FILE=\"" + name + "\">\nBody\n",
+    const FilterRun run = Run(Arguments(""), "<INCLUDE \"" + name + "\">\nBody\n",
                               "application/x-talvern-report");
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(run.pdf, "") << name;
@@ -226,7 +229,7 @@ TEST_F(FilterJob, ReportReadsFilesOfTheConfigurationDirectoryOnly) {
   }
   // A link inside that leads outside is outside.
   fs::create_symlink(outside, home_ / "linked.txt");
-  const FilterRun linked = Run(Arguments(""), "<INCLUDE FILE=\"linked.txt\">\n",
+  const FilterRun linked = Run(Arguments(""), "<INCLUDE \"linked.txt\">\n",
                                "application/x-talvern-report");
   EXPECT_EQ(linked.status, 1);
   EXPECT_EQ(linked.err.find("PAY-6"), std::string::npos);

@@ -238,7 +238,7 @@ TEST_F(HostileFilter, FuzzCorpusAndHostileReportsStayContained) {
 
 TEST_F(HostileFilter, ReportIncludingShadowFailsWithoutItsContent) {
   const std::string shadow = ReadFile("/etc/shadow");
-  const Outcome run = Run(Bytes("<PAGE SIZE=A4>\nBefore\n<INCLUDE FILE=\"/etc/shadow\">\n"
+  const Outcome run = Run(Bytes("<PAGE SIZE=A4>\nBefore\n<INCLUDE \"/etc/shadow\">\n"
                                 "<IMG SRC=\"/etc/shadow\" WIDTH=1 HEIGHT=1>\nAfter\n"));
   ExpectContained(run, "include of /etc/shadow");
   EXPECT_EQ(run.status, 1);
