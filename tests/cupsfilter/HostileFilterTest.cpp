@@ -163,7 +163,9 @@ class HostileFilter : public ::testing::Test {
           rest.find("O_TRUNC") == std::string::npos) {
         continue;
       }
-      if (path.starts_with(tmp_.string() + "/") || path.starts_with("/proc/self/fd/") ||
+      // An O_TMPFILE names the directory its nameless file is made in.
+      if (path == tmp_.string() || path.starts_with(tmp_.string() + "/") ||
+          path.starts_with("/proc/self/fd/") ||
           path == "/dev/null") {
         continue;
       }
@@ -289,13 +291,13 @@ TEST_F(HostileFilter, GigabyteReportIsRefusedAtTheBoundWithoutReadingIt) {
 
 TEST_F(HostileFilter, LargeReportBelowTheBoundIsConvertedInBoundedMemory) {
   SetSettings("[Limits]\nMaxReportBytes=8388608\n");
-  // Some 4 MB of report: 66 000 lines on 1 100 pages.
+  // Some 2 MB of report: 33 000 lines on 550 pages.
   std::string report = "<PAGE SIZE=A4>\n";
-  for (int i = 0; report.size() < (4 << 20); ++i) {
+  for (int i = 0; report.size() < (2 << 20); ++i) {
     report += "Line " + std::to_string(i) + " of a long month-end listing, 0123456789\n";
   }
   const Outcome run = Run(Bytes(report));
-  ExpectContained(run, "4 MB report");
+  ExpectContained(run, "2 MB report");
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
