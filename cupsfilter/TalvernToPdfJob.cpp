@@ -233,8 +233,9 @@ int TalvernToPdfJob::Run(int in, int out, std::ostream& err) const {
   text = ReplaceAll(text, reportPath, shownName);
   text = ReplaceAll(text, "\"" + pdf.Path() + "\"", "the PDF");
   if (!outcome.succeeded) {
+    // The cause comes last: the scheduler shows the last message as the job's state.
+    err << "ERROR: " << kProgram << shownName << " was not printed:\n";
     PutLines(err, "ERROR: ", text);
-    err << "ERROR: " << kProgram << shownName << " was not printed\n";
     return 1;
   }
   PutLines(err, "WARNING: ", text);

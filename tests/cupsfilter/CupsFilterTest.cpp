@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -123,6 +124,21 @@ class CupsFilter : public ::testing::Test {
     return fs::exists(pdf) ? pdf : fs::path();
   }
 
+  // The PDF of the n-th job (1-based) the backend wrote into `out`, whatever its id: a job
+  // sent by a client scheduler has another id on the server.
+  static fs::path NthPrinted(const fs::path& out, std::size_t n) {
+    for (int i = 0; i < 1200; ++i) {
+      // The backend adds the job's line once its PDF is in place.
+      std::istringstream jobs(ReadFile((out / "jobs.tsv").string()));
+      std::size_t k = 0;
+      for (std::string line; std::getline(jobs, line);) {
+        if (++k == n) return out / ("job-" + line.substr(0, line.find('\t')) + ".pdf");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+  }
+
   static std::string ErrorLog() {
     return ReadFile((CupsScheduler::Instance().Root() / "log" / "error_log").string());
   }
@@ -211,15 +227,19 @@ TEST_F(CupsFilter, ReportThatFailsStopsItsJobWithTheFiltersError) {
   const fs::path report = work_ / "shadow.tv";
   WriteFile(report.string(), "<PAGE SIZE=LETTER>\nBefore the include\n<INCLUDE \"/etc/shadow\">\n");
   const std::string job = Print("-d Failing " + Quote(report.string()));
-  const std::string line = "[Job " + job + "] talverntopdf: Included file \"/etc/shadow\" is outside";
-  for (int i = 0; i < 600 && ErrorLog().find(line) == std::string::npos; ++i) {
+  // The scheduler's log writes a quote of a message as \".
+  const std::string line =
+      "[Job " + job + "] talverntopdf: Included file \\\"/etc/shadow\\\" is outside";
+  const std::string stopped = "[Job " + job + "] Job stopped due to filter errors";
+  for (int i = 0; i < 600 && ErrorLog().find(stopped) == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   const std::string log = ErrorLog();
   EXPECT_NE(log.find(line), std::string::npos) << log;
-  EXPECT_NE(log.find("[Job " + job + "] talverntopdf: \"shadow.tv\" (job " + job +
+  EXPECT_NE(log.find("[Job " + job + "] talverntopdf: \\\"shadow.tv\\\" (job " + job +
                      ") was not printed"),
             std::string::npos) << log;
+  EXPECT_NE(log.find(stopped), std::string::npos);
   // The job did not complete, and nothing of the report (nor of /etc/shadow) reached the
   // printer: the backend got no page at all.
   const std::string state = RunCommand(Lp("lpstat -W not-completed -o Failing 2>&1")).out;
@@ -254,17 +274,18 @@ TEST_F(CupsFilter, ClientSchedulerPrintsToTheSharedQueueOverIpp) {
 
   const fs::path report = work_ / "branch.tv";
   WriteFile(report.string(), Report("BRANCH-77"));
-  const fs::path pdf = Printed(out, Print("-d Reports " + Quote(report.string()), clientServer));
+  Print("-d Reports " + Quote(report.string()), clientServer);
+  const fs::path pdf = NthPrinted(out, 1);
   ASSERT_FALSE(pdf.empty()) << ErrorLog();
   EXPECT_EQ(PdfText(pdf), PdfText(Talvernpdf(report)));
   EXPECT_NE(ErrorLog().find("File of type application/x-talvern-report queued"),
             std::string::npos);
 
   // An escape file with its option passes the client untouched; the server converts it.
-  const fs::path escaped = Printed(
-      out, Print("-d Reports -o document-format=application/x-talvern-escape "
-                 "-o talvern-escfile=laser " + Quote(Source("examples/print.txt")),
-                 clientServer));
+  Print("-d Reports -o document-format=application/x-talvern-escape -o talvern-escfile=laser " +
+            Quote(Source("examples/print.txt")),
+        clientServer);
+  const fs::path escaped = NthPrinted(out, 2);
   ASSERT_FALSE(escaped.empty()) << ErrorLog();
   EXPECT_NE(PdfText(escaped).find("INVOICE REGISTER"), std::string::npos);
 

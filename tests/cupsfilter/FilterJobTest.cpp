@@ -173,7 +173,7 @@ TEST_F(FilterJob, FailedReportWritesNothingAndSaysWhyWithoutItsDescriptor) {
   EXPECT_EQ(run.pdf, "");
   EXPECT_NE(run.err.find("ERROR: talverntopdf: Line 2 of report \"month-end.tv\" (job 42)"),
             std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("ERROR: talverntopdf: \"month-end.tv\" (job 42) was not printed"),
+  EXPECT_NE(run.err.find("ERROR: talverntopdf: \"month-end.tv\" (job 42) was not printed:\n"),
             std::string::npos);
   EXPECT_EQ(run.err.find("/proc/self/fd"), std::string::npos) << run.err;
   EXPECT_TRUE(TmpIsEmpty());
