@@ -19,7 +19,8 @@ case "$name" in ''|*/*|.*) answer "404 Not Found" "no such report" ;; esac
 work=$(mktemp -d "${TMPDIR:-/tmp}/talverncgi.XXXXXX") ||
   answer "500 Internal Server Error" "no temporary directory"
 if ! "${TALVERNCGI:-talverncgi}" "$TALVERN_REPORTS/$name" /PDF "$work/report.pdf" 2>"$work/errors"; then
-  # The messages name files of the server: they go to the server's error log only.
+  # The messages name files of the server: they go to the server's log only (lighttpd:
+  # server.breakagelog), never to the client.
   sed "s|^|talverncgi: $name: |" "$work/errors" >&2
   rm -rf "$work"
   answer "500 Internal Server Error" "the report could not be converted"

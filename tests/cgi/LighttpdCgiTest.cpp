@@ -38,7 +38,9 @@ class LighttpdCgi : public ::testing::Test {
     const passwd* www = ::getpwnam("www-data");
     if (::geteuid() != 0 || www == nullptr) GTEST_SKIP() << "needs root and the user www-data";
     const fs::path root = dir_.Path();
-    fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    // mod_cgi opens the script's directory: it must be readable by www-data.
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
     for (const char* sub : {"reports", "home", "htdocs", "tmp", "log"}) fs::create_directory(root / sub);
     RunCommand("chmod 0755 " + Quote((root / "reports").string()) + " " +
                Quote((root / "home").string()) + " " + Quote((root / "htdocs").string()));
@@ -67,6 +69,7 @@ class LighttpdCgi : public ::testing::Test {
               "server.username = \"www-data\"\nserver.groupname = \"www-data\"\n"
               "server.document-root = \"" + r + "/htdocs\"\n"
               "server.errorlog = \"" + r + "/log/error.log\"\n"
+              "server.breakagelog = \"" + r + "/log/cgi.log\"\n"
               "include \"" + (examples / "talvern-cgi.conf").string() + "\"\n");
     const test::CommandResult checked =
         RunCommand("lighttpd -tt -f " + Quote(r + "/lighttpd.conf") + " 2>&1");
@@ -110,9 +113,11 @@ TEST_F(LighttpdCgi, TwentyConversionsAtOnceEachAnswerTheirOwnCompletePdf) {
   std::string curls;
   for (int i = 1; i <= kConversions; ++i) {
     const std::string id = "CGI-" + std::to_string(1000 + i);
-    std::string report = "<PAGE SIZE=A4>\n<FONT NAME=\"Arial\" SIZE=14>\nReport " + id + "\n";
+    std::string report = "<PAGE SIZE=A4>\n<FONT NAME=\"Arial\" SIZE=14>\nReport " + id + "<br>\n";
     // Some longer than others, so that the answers overlap in time.
-    for (int line = 0; line < 40 * i; ++line) report += id + " line " + std::to_string(line) + "\n";
+    for (int line = 0; line < 40 * i; ++line) {
+      report += id + " line " + std::to_string(line) + "<br>\n";
+    }
     AddReport("r" + std::to_string(i) + ".tv", report);
     curls += "curl -sS -o " + Quote(dir_.File("answer" + std::to_string(i) + ".pdf")) +
              " -w '%{http_code} %{content_type}\\n' " + Quote(Url("r" + std::to_string(i) + ".tv")) +
@@ -122,7 +127,8 @@ TEST_F(LighttpdCgi, TwentyConversionsAtOnceEachAnswerTheirOwnCompletePdf) {
   for (int i = 1; i <= kConversions; ++i) {
     const std::string id = "CGI-" + std::to_string(1000 + i);
     const std::string pdf = dir_.File("answer" + std::to_string(i) + ".pdf");
-    EXPECT_EQ(ReadFile(dir_.File("status" + std::to_string(i))), "200 application/pdf\n") << id;
+    EXPECT_EQ(ReadFile(dir_.File("status" + std::to_string(i))), "200 application/pdf\n")
+        << id << ReadFile(dir_.File("log/error.log"));
     EXPECT_TRUE(QpdfClean(pdf)) << id;
     const std::string text = RunCommand("pdftotext " + Quote(pdf) + " - 2>/dev/null").out;
     EXPECT_NE(text.find("Report " + id), std::string::npos) << id;
@@ -146,13 +152,14 @@ TEST_F(LighttpdCgi, FailingConversionAnswersAnHttpErrorNotABrokenPdf) {
   EXPECT_EQ(status, "500 text/plain");
   EXPECT_FALSE(ReadFile(answer).starts_with("%PDF"));
   EXPECT_EQ(ReadFile(answer).find("/etc/shadow"), std::string::npos);
-  // The cause is in the server's error log, for its administrator.
+  // The cause is in the server's log of what CGIs write on standard error, for its
+  // administrator.
   std::string log;
   for (int i = 0; i < 100 && log.find("Cannot read included file") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    log = ReadFile(dir_.File("log/error.log"));
+    log = ReadFile(dir_.File("log/cgi.log"));
   }
-  EXPECT_NE(log.find("broken.tv: talverncgi: Cannot read included file /etc/shadow"),
+  EXPECT_NE(log.find("talverncgi: broken.tv: talverncgi: Cannot read included file /etc/shadow"),
             std::string::npos) << log;
 
   for (const std::string name : {"missing.tv", "..%2Fhome%2Ftalvern.dat", ".hidden"}) {
