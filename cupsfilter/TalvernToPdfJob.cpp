@@ -16,6 +16,7 @@
 #include "common/settings/TalvernSettings.h"
 #include "cupsfilter/FilterArguments.h"
 #include "markup/ViewParser.h"
+#include "pdf/programs/ProgramArguments.h"
 #include "pdf/programs/ReportConversion.h"
 #include "viewer/escape/EscConverter.h"
 
@@ -110,13 +111,6 @@ void PutLines(std::ostream& err, std::string_view prefix, const std::string& tex
   }
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 }  // namespace
 
 int TalvernToPdfJob::Run(int in, int out, std::ostream& err) const {
@@ -143,7 +137,7 @@ int TalvernToPdfJob::Run(int in, int out, std::ostream& err) const {
   }
 
   std::string escName = FilterOption(args->options, kEscFileOption);
-  if (Upper(escName) == "NONE") escName.clear();
+  if (UpperAscii(escName) == "NONE") escName.clear();
   const bool escapeFile = environment_.contentType.empty()
                               ? !escName.empty()
                               : environment_.contentType == kEscapeFileType;
@@ -174,9 +168,12 @@ int TalvernToPdfJob::Run(int in, int out, std::ostream& err) const {
   std::string reportPath;
   if (args->file) {
     struct stat st {};
-    if (::stat(args->file->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::stat(args->file->c_str(), &st) != 0) {
       return fail("cannot read print file \"" + *args->file + "\" of " + shownName + ": " +
-                  (errno != 0 ? std::strerror(errno) : "not a regular file"));
+                  std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+      return fail("print file \"" + *args->file + "\" of " + shownName + " is no regular file");
     }
     if (st.st_size > limits.MaxReportBytes) return fail(tooLarge);
     reportPath = *args->file;
