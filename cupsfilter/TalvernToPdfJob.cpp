@@ -111,6 +111,66 @@ void PutLines(std::ostream& err, std::string_view prefix, const std::string& tex
   }
 }
 
+// The escape definition named by the job (empty for none), or a refusal in `problem`.
+std::string EscDefinitionFor(const std::string& escName, const FilterDirectories& dirs,
+                             const std::string& shownName, std::string& problem) {
+  if (escName.empty()) return {};
+  if (EscFileHasPath(escName)) {
+    problem = "escape definition \"" + escName + "\" of " + shownName +
+              " refused: give a name in spooldrv without a directory";
+    return {};
+  }
+  std::string definition = FindFilterEscDefinition(dirs, escName);
+  if (definition.empty()) {
+    problem = "no escape definition \"" + escName + "\" for " + shownName + " in " +
+              dirs.settings + "/spooldrv";
+    if (!dirs.shipped.empty() && dirs.shipped != dirs.settings) {
+      problem += " or " + dirs.shipped + "/spooldrv";
+    }
+  }
+  return definition;
+}
+
+// The path the engine reads the document from: the named file, or standard input copied
+// into `copy`; empty, with the reason in `problem`, when the document cannot be had or
+// is larger than `limit`.
+std::string DocumentPath(const FilterArguments& args, int in, const std::string& tmpDir,
+                         std::int64_t limit, const std::string& shownName, UnnamedFile& copy,
+                         std::string& problem) {
+  const std::string tooLarge = shownName + " is larger than " + std::to_string(limit) +
+                               " bytes (setting MaxReportBytes); refused";
+  if (args.file) {
+    struct stat st {};
+    if (::stat(args.file->c_str(), &st) != 0) {
+      problem = "cannot read print file \"" + *args.file + "\" of " + shownName + ": " +
+                std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+      problem = "print file \"" + *args.file + "\" of " + shownName + " is no regular file";
+    } else if (st.st_size > limit) {
+      problem = tooLarge;
+    }
+    return problem.empty() ? *args.file : std::string();
+  }
+  if (!copy.Create(tmpDir)) {
+    problem = "cannot make a temporary file in " + tmpDir + ": " + std::strerror(errno);
+    return {};
+  }
+  switch (CopyBounded(in, copy.Fd(), limit)) {
+    case Copied::kAll:
+      return copy.Path();
+    case Copied::kTooLarge:
+      problem = tooLarge;
+      break;
+    case Copied::kReadFailed:
+      problem = "cannot read " + shownName + " from standard input: " + std::strerror(errno);
+      break;
+    case Copied::kWriteFailed:
+      problem = "cannot copy " + shownName + " into " + tmpDir + ": " + std::strerror(errno);
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 int TalvernToPdfJob::Run(int in, int out, std::ostream& err) const {
@@ -141,60 +201,18 @@ int TalvernToPdfJob::Run(int in, int out, std::ostream& err) const {
   const bool escapeFile = environment_.contentType.empty()
                               ? !escName.empty()
                               : environment_.contentType == kEscapeFileType;
-  std::string escDefinition;
-  if (escapeFile && !escName.empty()) {
-    if (EscFileHasPath(escName)) {
-      return fail("escape definition \"" + escName + "\" of " + shownName +
-                  " refused: give a name in spooldrv without a directory");
-    }
-    escDefinition = FindFilterEscDefinition(environment_.dirs, escName);
-    if (escDefinition.empty()) {
-      return fail("no escape definition \"" + escName + "\" for " + shownName + " in " +
-                  environment_.dirs.settings + "/spooldrv" +
-                  (environment_.dirs.shipped.empty() || environment_.dirs.shipped ==
-                                                            environment_.dirs.settings
-                       ? std::string()
-                       : " or " + environment_.dirs.shipped + "/spooldrv"));
-    }
-  }
+  std::string problem;
+  const std::string escDefinition =
+      escapeFile ? EscDefinitionFor(escName, environment_.dirs, shownName, problem) : "";
+  if (!problem.empty()) return fail(problem);
   err << "INFO: Converting " << (escapeFile ? "escape file " : "report ") << shownName
       << (escDefinition.empty() ? std::string() : " with escape definition " + escName)
       << '\n';
 
-  const std::string tooLarge = shownName + " is larger than " +
-                               std::to_string(limits.MaxReportBytes) +
-                               " bytes (setting MaxReportBytes); refused";
   UnnamedFile copy;
-  std::string reportPath;
-  if (args->file) {
-    struct stat st {};
-    if (::stat(args->file->c_str(), &st) != 0) {
-      return fail("cannot read print file \"" + *args->file + "\" of " + shownName + ": " +
-                  std::strerror(errno));
-    }
-    if (!S_ISREG(st.st_mode)) {
-      return fail("print file \"" + *args->file + "\" of " + shownName + " is no regular file");
-    }
-    if (st.st_size > limits.MaxReportBytes) return fail(tooLarge);
-    reportPath = *args->file;
-  } else {
-    if (!copy.Create(environment_.tmpDir)) {
-      return fail("cannot make a temporary file in " + environment_.tmpDir + ": " +
-                  std::strerror(errno));
-    }
-    switch (CopyBounded(in, copy.Fd(), limits.MaxReportBytes)) {
-      case Copied::kAll:
-        break;
-      case Copied::kTooLarge:
-        return fail(tooLarge);
-      case Copied::kReadFailed:
-        return fail("cannot read " + shownName + " from standard input: " + std::strerror(errno));
-      case Copied::kWriteFailed:
-        return fail("cannot copy " + shownName + " into " + environment_.tmpDir + ": " +
-                    std::strerror(errno));
-    }
-    reportPath = copy.Path();
-  }
+  const std::string reportPath = DocumentPath(*args, in, environment_.tmpDir,
+                                              limits.MaxReportBytes, shownName, copy, problem);
+  if (reportPath.empty()) return fail(problem);
 
   std::unique_ptr<EscConverter> converter;
   if (escapeFile) {
