@@ -1,6 +1,7 @@
 #include "spooler/ViewerCommand.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/settings/ProgramDirectory.h"
 #include "common/settings/ProgramFiles.h"
@@ -21,8 +22,10 @@ bool EscFileHasPath(const std::string& escFile) {
   return escFile.find_first_of("/\\") != std::string::npos || escFile == "." || escFile == "..";
 }
 
+bool EscFileIsNone(const std::string& escFile) { return escFile.empty() || Upper(escFile) == "NONE"; }
+
 std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& escFile) {
-  if (escFile.empty() || Upper(escFile) == "NONE" || EscFileHasPath(escFile)) return {};
+  if (EscFileIsNone(escFile) || EscFileHasPath(escFile)) return {};
   const std::string path =
       JoinPath(JoinPath(spoolerDir, kEscDefinitionsDirName), escFile + ".esc");
   struct stat st {};
@@ -30,11 +33,20 @@ std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& 
   return path;
 }
 
-ViewerCommand BuildViewerCommand(const std::string& viewerDir, const std::string& spoolerDir,
+std::string LocateViewer(const std::string& programDir, const std::string& executableDir) {
+  const std::string inProgramDir = JoinPath(programDir, kViewerProgramName);
+  struct stat st {};
+  const bool there = ::stat(inProgramDir.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                     ::access(inProgramDir.c_str(), X_OK) == 0;
+  if (there || executableDir.empty()) return inProgramDir;
+  return JoinPath(executableDir, kViewerProgramName);
+}
+
+ViewerCommand BuildViewerCommand(const std::string& viewerProgram, const std::string& spoolerDir,
                                  const std::string& reportFile, const std::string& searchDir,
                                  const SpoolQueue& queue, bool onlyPreview) {
   ViewerCommand command;
-  command.program = JoinPath(viewerDir, kViewerProgramName);
+  command.program = viewerProgram;
   std::vector<std::string>& a = command.arguments;
   a.push_back(reportFile);
   if (!onlyPreview) {

@@ -26,12 +26,21 @@ struct ViewerCommand {
 /// and the file exists; otherwise empty.
 std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& escFile);
 
+/// True when `EscFile` asks for no definition: empty, or "NONE" in any case.
+bool EscFileIsNone(const std::string& escFile);
+
 /// True when `EscFile` holds a directory part ("/", "\" or a ".." name), which is refused.
 bool EscFileHasPath(const std::string& escFile);
 
+/// The viewer a spooler starts: "talvern" of the program directory when one is there (an
+/// executable file, as in a suite kept in one directory), otherwise the one installed
+/// beside the spooler's own executable (an installed suite keeps only settings in its
+/// program directory). An empty executableDir leaves the program directory's.
+std::string LocateViewer(const std::string& programDir, const std::string& executableDir);
+
 /// The viewer command for a report: print on the queue's printer, or preview. The program
-/// is "talvern" in viewerDir; escape definitions are looked up in spoolerDir.
-ViewerCommand BuildViewerCommand(const std::string& viewerDir, const std::string& spoolerDir,
+/// is viewerProgram; escape definitions are looked up in spoolerDir.
+ViewerCommand BuildViewerCommand(const std::string& viewerProgram, const std::string& spoolerDir,
                                  const std::string& reportFile, const std::string& searchDir,
                                  const SpoolQueue& queue, bool onlyPreview);
 
