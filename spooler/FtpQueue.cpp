@@ -66,7 +66,17 @@ std::string QueueName(const SpoolQueue& queue) {
 
 }  // namespace
 
+// The local copies of one report, removed with it.
 struct FtpQueue::Report {
+  Report() = default;
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  ~Report() {
+    std::error_code ignored;
+    if (!localFile.empty()) std::filesystem::remove(localFile, ignored);
+    if (!downloadDir.empty()) std::filesystem::remove_all(downloadDir, ignored);
+  }
+
   std::string queueDir;
   std::string localFile;    // TempDir/netspooler-<tag>-XXXXXX.tmp
   std::string downloadDir;  // the same without ".tmp"
@@ -241,12 +251,16 @@ std::vector<std::string> FtpQueue::RecoverMarks(const std::string& dir,
     const auto info = session_.Info(path);
     const std::string parked = FailedMark(dir, name);
     std::string error;
-    const bool moved = session_.Rename(path, parked, error);
-    if (moved) shortMarks_.Remove(server, path);
+    if (!session_.Rename(path, parked, error)) {
+      context_.log->Add("Cannot rename " + path + " to " + parked + " (" + error +
+                        "); tried again at the next poll");
+      continue;
+    }
+    shortMarks_.Remove(server, path);
     journal_.Add("failed", server, FtpSession::RemotePath(dir, name), info ? info->size : -1,
                  info ? info->mtime : -1);
     context_.log->Add("Claim of a stopped spooler: " + FtpSession::RemotePath(dir, name) +
-                      " was handed to its viewer; kept as " + (moved ? parked : path));
+                      " was handed to its viewer; kept as " + parked);
   }
   return returned;
 }
@@ -264,6 +278,15 @@ bool FtpQueue::ReturnToQueue(const std::string& dir, const std::string& mark,
   }
   context_.log->Add("Cannot return " + mark + " to " + target + " (" + error +
                     "); tried again at the next poll");
+  return false;
+}
+
+bool FtpQueue::StartReport(Report& report, const std::string& dir, const std::string& name) {
+  context_.log->Add("Downloading " + name);
+  report.queueDir = dir;
+  if (MakeLocalFiles(report)) return true;
+  context_.log->Add("Cannot create a download file in " + context_.settings.TempDir + ": " +
+                    std::strerror(errno));
   return false;
 }
 
@@ -350,12 +373,8 @@ void FtpQueue::HandleFile(const SpoolQueue& queue, const std::string& dir, const
   if (state.renameRefused) context_.log->Add("Files in " + dir + " are claimed again");
   state.renameRefused = false;
 
-  context_.log->Add("Downloading " + name);
   Report report;
-  report.queueDir = dir;
-  if (!MakeLocalFiles(report)) {
-    context_.log->Add("Cannot create a download file in " + context_.settings.TempDir + ": " +
-                      std::strerror(errno));
+  if (!StartReport(report, dir, name)) {
     ReturnToQueue(dir, claim, name, "nothing could be downloaded");
     return;
   }
@@ -377,23 +396,14 @@ void FtpQueue::HandleFile(const SpoolQueue& queue, const std::string& dir, const
       Finish(dir, name, printing, info, run);
     }
   }
-  std::error_code ignored;
-  std::filesystem::remove(report.localFile, ignored);
-  std::filesystem::remove_all(report.downloadDir, ignored);
 }
 
 void FtpQueue::HandleUnclaimed(const SpoolQueue& queue, const std::string& dir,
                                const std::string& name, const RemoteFileInfo& info) {
   const std::string remote = FtpSession::RemotePath(dir, name);
   const std::string& server = context_.settings.FtpServer;
-  context_.log->Add("Downloading " + name);
   Report report;
-  report.queueDir = dir;
-  if (!MakeLocalFiles(report)) {
-    context_.log->Add("Cannot create a download file in " + context_.settings.TempDir + ": " +
-                      std::strerror(errno));
-    return;
-  }
+  if (!StartReport(report, dir, name)) return;
   if (DownloadReport(report, remote, remote, info.size)) {
     FetchReferenced(report, report.localFile, 0);
     const ViewerRun run =
@@ -414,9 +424,6 @@ void FtpQueue::HandleUnclaimed(const SpoolQueue& queue, const std::string& dir,
       journal_.Add("printed", server, remote, info.size, info.mtime);
     }
   }
-  std::error_code ignored;
-  std::filesystem::remove(report.localFile, ignored);
-  std::filesystem::remove_all(report.downloadDir, ignored);
 }
 
 void FtpQueue::Finish(const std::string& dir, const std::string& name, const std::string& printing,

@@ -93,6 +93,7 @@ class FtpQueue : public QueueRunner {
                   const RemoteFileInfo& info, QueueState& state);
   void HandleUnclaimed(const SpoolQueue& queue, const std::string& dir, const std::string& name,
                        const RemoteFileInfo& info);
+  bool StartReport(Report& report, const std::string& dir, const std::string& name);
   bool MakeLocalFiles(Report& report);
   bool DownloadReport(Report& report, const std::string& from, const std::string& shownName,
                       std::int64_t expectedSize);

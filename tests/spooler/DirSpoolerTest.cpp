@@ -261,16 +261,6 @@ TEST_F(DirSpooler, TwoSpoolersOnOneDirectoryPrintEveryFileOnce) {
   EXPECT_TRUE(Names(queue_).empty());
 }
 
-/// A process id that has surely ended: a child that was already waited for.
-pid_t DeadPid() {
-  ChildProcess gone({"true"});
-  const pid_t pid = gone.Pid();
-  gone.Wait();
-  return pid;
-}
-
-std::string OwnHost() { return OwnClaimTag().substr(0, OwnClaimTag().rfind('-')); }
-
 TEST_F(DirSpooler, PlantedLinksAndForeignEntriesAreRefusedAndNothingMoves) {
   struct Case {
     const char* name;
@@ -280,7 +270,7 @@ TEST_F(DirSpooler, PlantedLinksAndForeignEntriesAreRefusedAndNothingMoves) {
     const char* logged;
     bool printed;
   };
-  const fs::path deadClaim = ".talvern-claim-" + OwnHost() + "-" + std::to_string(DeadPid());
+  const fs::path deadClaim = ".talvern-claim-" + ClaimHostName() + "-" + std::to_string(DeadPid());
   const std::vector<Case> cases = {
       {"failed/ is a link", "AutoDelete=1\n", "3",
        [](const fs::path& q, const fs::path& o) { fs::create_directory_symlink(o, q / "failed"); },

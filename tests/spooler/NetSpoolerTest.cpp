@@ -26,12 +26,16 @@ class NetSpooler : public SpoolHome {
     InstallFakeViewer();
   }
   void Configure(int port, const std::string& extra = "", const std::string& dirSpool = "q/") {
+    ConfigureQueues(port, {{"", "Main", dirSpool, "Office Laser", "none"}}, extra);
+  }
+  void ConfigureQueues(int port, const std::vector<SpoolQueue>& queues,
+                       const std::string& extra = "") {
     WriteSettings(SpoolerKind::Net,
                   "FtpSpoolTime=1\nFtpServer=127.0.0.1\nFtpPort=" + std::to_string(port) +
                       "\nFtpUser=" + ScrambleCredential("tester") +
                       "\nFtpPassword=" + ScrambleCredential("secret") + "\nTempDir=" +
                       (root_ / "tmp").string() + "\n" + extra,
-                  {{"", "Main", dirSpool, "Office Laser", "none"}});
+                  queues);
   }
   std::vector<std::string> RunPolls(int polls = 1, bool expectConnected = true) {
     SpoolLog log;
@@ -175,11 +179,7 @@ TEST_F(NetSpooler, TruncatedDownloadIsNotPrintedNorDeleted) {
 TEST_F(NetSpooler, FilterHiddenNamesHostileNamesAndAMissingDirectory) {
   FtpServer server(ftpRoot_, root_);
   ASSERT_GT(server.Port(), 0);
-  WriteSettings(SpoolerKind::Net,
-                "FtpSpoolTime=1\nFtpServer=127.0.0.1\nFtpPort=" + std::to_string(server.Port()) +
-                    "\nFtpUser=" + ScrambleCredential("tester") + "\nFtpPassword=" +
-                    ScrambleCredential("secret") + "\nTempDir=" + (root_ / "tmp").string() + "\n",
-                {{"", "Gone", "nothere", "P", ""}, {"", "Main", "/q", "P", ""}});
+  ConfigureQueues(server.Port(), {{"", "Gone", "nothere", "P", ""}, {"", "Main", "/q", "P", ""}});
   for (const char* name : {"A.TXT", ".hidden.txt", "data.dat", "x; touch canary.txt",
                            "$(touch canary2).txt", "empty.txt"}) {  // empty: never complete
     WriteOldFile(ftpRoot_ / "q" / name, std::string(name) == "empty.txt" ? "" : "x");
@@ -251,27 +251,17 @@ TEST_F(NetSpooler, TwoSpoolersOnOneFtpDirectoryPrintEveryFileOnce) {
   EXPECT_NE(secondLog.find("Printing file"), std::string::npos) << secondLog;
 }
 
-/// A process id that has surely ended: a child that was already waited for.
-pid_t DeadPid() {
-  ChildProcess gone({"true"});
-  const pid_t pid = gone.Pid();
-  gone.Wait();
-  return pid;
-}
-
-std::string OwnHost() { return OwnClaimTag().substr(0, OwnClaimTag().rfind('-')); }
-
 TEST_F(NetSpooler, ARestartFetchesClaimsOfAStoppedSpoolerAgainAndParksWhatItHandedOver) {
   FtpServer server(ftpRoot_, root_);
   ASSERT_GT(server.Port(), 0);
   Configure(server.Port());
-  const std::string dead = OwnHost() + "-" + std::to_string(DeadPid());
+  const std::string dead = ClaimHostName() + "-" + std::to_string(DeadPid());
   // Claimed but not handed over: fetched again. Handed to its viewer: it may have printed.
   WriteOldFile(ftpRoot_ / "q" / (".talvern-claim-" + dead + "~r.txt"), "claimed");
   WriteOldFile(ftpRoot_ / "q" / (".talvern-printing-" + dead + "~s.txt"), "handed over");
   // Another host's claim, and one of a live process of this host: left alone.
   WriteOldFile(ftpRoot_ / "q" / ".talvern-claim-otherhost-1~t.txt", "x");
-  WriteOldFile(ftpRoot_ / "q" / (".talvern-claim-" + OwnHost() + "-1~u.txt"), "x");
+  WriteOldFile(ftpRoot_ / "q" / (".talvern-claim-" + ClaimHostName() + "-1~u.txt"), "x");
   SetViewerBehaviour("keep-content", "");
   const auto log = RunPolls();
   EXPECT_EQ(Calls(home_).size(), 1u);
@@ -288,7 +278,7 @@ TEST_F(NetSpooler, ARestartFetchesClaimsOfAStoppedSpoolerAgainAndParksWhatItHand
     }
   }
   EXPECT_EQ(names, (std::set<std::string>{".talvern-claim-otherhost-1~t.txt",
-                                          ".talvern-claim-" + OwnHost() + "-1~u.txt"}));
+                                          ".talvern-claim-" + ClaimHostName() + "-1~u.txt"}));
   EXPECT_TRUE(parked.ends_with("~s.txt")) << parked;
   EXPECT_NE(ReadText(home_ / "netspooler.journal").find("\tfailed\t127.0.0.1\tq/s.txt\t"),
             std::string::npos);
@@ -382,7 +372,7 @@ TEST_F(NetSpooler, LongNamesGetShortUniqueClaimsAndComeBackWhole) {
 
   // A shortened claim of a spooler that stopped goes back under its whole name, which the
   // record beside the journal keeps.
-  const std::string tag = OwnHost() + "-" + std::to_string(DeadPid());
+  const std::string tag = ClaimHostName() + "-" + std::to_string(DeadPid());
   const std::string mark = MarkName(kClaimPrefix, tag, first);
   ASSERT_LE(mark.size(), kMaxRemoteNameBytes);
   ASSERT_NE(mark, MarkName(kClaimPrefix, tag, second));
@@ -412,11 +402,7 @@ TEST_F(NetSpooler, WithoutAServerEachQueueSaysSoOnce) {
 TEST_F(NetSpooler, AMissingDirectoryAndEmptyFilesAreLoggedOnce) {
   FtpServer server(ftpRoot_, root_);
   ASSERT_GT(server.Port(), 0);
-  WriteSettings(SpoolerKind::Net,
-                "FtpSpoolTime=1\nFtpServer=127.0.0.1\nFtpPort=" + std::to_string(server.Port()) +
-                    "\nFtpUser=" + ScrambleCredential("tester") + "\nFtpPassword=" +
-                    ScrambleCredential("secret") + "\nTempDir=" + (root_ / "tmp").string() + "\n",
-                {{"", "Later", "later", "P", ""}, {"", "Main", "q", "P", ""}});
+  ConfigureQueues(server.Port(), {{"", "Later", "later", "P", ""}, {"", "Main", "q", "P", ""}});
   WriteOldFile(ftpRoot_ / "q" / "empty.txt", "");
   SpoolLog log;
   SpoolerEngine engine(SpoolerKind::Net, home_.string(), log);

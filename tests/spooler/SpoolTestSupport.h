@@ -158,6 +158,14 @@ class ChildProcess {
   pid_t pid_ = -1;
 };
 
+/// A process id that has surely ended: a child that was already waited for.
+inline pid_t DeadPid() {
+  ChildProcess gone({"true"});
+  const pid_t pid = gone.Pid();
+  gone.Wait();
+  return pid;
+}
+
 /// Waits up to the time for the file to exist and be non-empty.
 inline bool WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
