@@ -34,8 +34,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/Skins)
 endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${TALVERN_DOC_DIR}/examples)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/systemd/
-        DESTINATION ${TALVERN_DOC_DIR}/examples/systemd)
+# The spoolers as services: system units run as the user of the sysusers.d file (made by
+# the package's postinst), user units for a desktop session; none is enabled by the package.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/systemd/system/
+        DESTINATION lib/systemd/system)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/systemd/user/
+        DESTINATION lib/systemd/user)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/talvern.sysusers.conf
+        DESTINATION lib/sysusers.d RENAME talvern.conf)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${TALVERN_DOC_DIR})
 
 # The changelog, compressed as Debian wants it.
@@ -102,7 +108,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig")
+# systemd-sysusers makes the spoolers' user in the postinst.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation2, fontconfig, systemd | systemd-standalone-sysusers | systemd-sysusers")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, lighttpd")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

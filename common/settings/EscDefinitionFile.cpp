@@ -21,8 +21,10 @@ bool EscFileHasPath(const std::string& escFile) {
   return escFile.find_first_of("/\\") != std::string::npos || escFile == "." || escFile == "..";
 }
 
+bool EscFileIsNone(const std::string& escFile) { return escFile.empty() || Upper(escFile) == "NONE"; }
+
 std::string EscDefinitionPath(const std::string& dir, const std::string& escFile) {
-  if (escFile.empty() || Upper(escFile) == "NONE" || EscFileHasPath(escFile)) return {};
+  if (EscFileIsNone(escFile) || EscFileHasPath(escFile)) return {};
   const std::string path = JoinPath(JoinPath(dir, kEscDefinitionsDirName), escFile + ".esc");
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};

@@ -12,6 +12,9 @@ namespace talvern {
 /// otherwise empty.
 std::string EscDefinitionPath(const std::string& dir, const std::string& escFile);
 
+/// True when the name asks for no definition: empty, or "NONE" in any case.
+bool EscFileIsNone(const std::string& escFile);
+
 /// True when the name holds a directory part ("/", "\" or a ".." name), which is refused.
 bool EscFileHasPath(const std::string& escFile);
 
