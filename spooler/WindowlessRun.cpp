@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "common/cli/ProgramDirectoryHelp.h"
 #include "common/settings/ProgramDirectory.h"
 #include "common/settings/SettingsFileError.h"
 #include "spooler/SpoolerEngine.h"
@@ -42,31 +43,54 @@ void SleepUnlessStopped(const SpoolerEngine& engine, int seconds) {
 
 }  // namespace
 
+namespace {
+
+using A = const SwitchArgument&;
+using O = SpoolerArguments&;
+
+constexpr Switch<SpoolerArguments> kSwitches[] = {
+    {{"--no-window", SwitchMatch::Exact, "", ValueKind::None,
+      "spool without a window, logging to standard error (also taken when there is no "
+      "display); SIGTERM or SIGINT stop after the current file"},
+     [](O o, A) { o.noWindow = true; }},
+    {{"--once", SwitchMatch::Exact, "", ValueKind::None,
+      "poll the queues one time and end (without a window)"},
+     [](O o, A) { o.once = true; }},
+    {{"--help", SwitchMatch::Exact, "", ValueKind::None, "show this help and end"},
+     [](O o, A) { o.help = true; }},
+    {{"-h", SwitchMatch::Exact, "", ValueKind::None, "the same as --help"},
+     [](O o, A) { o.help = true; }},
+    {{"--completion-bash", SwitchMatch::Exact, "", ValueKind::None,
+      "print the bash completion script of this program, made from this list, and end"},
+     [](O o, A) { o.completionBash = true; }},
+};
+
+}  // namespace
+
+std::span<const Switch<SpoolerArguments>> SpoolerSwitches() { return kSwitches; }
+
 SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments) {
   SpoolerArguments a;
-  for (const std::string& arg : arguments) {
-    if (arg == "--no-window") {
-      a.noWindow = true;
-    } else if (arg == "--once") {
-      a.once = true;
-    } else if (arg == "--help" || arg == "-h") {
-      a.help = true;
-    } else if (a.unknown.empty()) {
-      a.unknown = arg;
-    }
-  }
+  a.error = ParseDashSwitches(SpoolerSwitches(), arguments, a);
   return a;
 }
 
+std::string SpoolerProgramName(SpoolerKind kind) {
+  return kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
+}
+
 std::string SpoolerUsage(SpoolerKind kind) {
-  const std::string name = kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
+  const std::string name = SpoolerProgramName(kind);
   const std::string file(SpoolerSettingsFileName(kind));
-  return "usage: " + name + " [--no-window [--once]]\n"
-         "  --no-window  spool without a window, logging to standard error (also taken\n"
-         "               when there is no display); SIGTERM or SIGINT stop after the\n"
-         "               current file\n"
-         "  --once       poll the queues one time and end\n"
-         "Settings and queues: " + file + " in the program directory ($TALVERN_HOME when set).\n";
+  const std::string intro =
+      "Usage: " + name + " [SWITCH]...\n" +
+      (kind == SpoolerKind::Net
+           ? "Fetches the reports waiting in the FTP directories of its queues, with the\n"
+             "pictures and included files they name, and hands each to the viewer talvern.\n"
+           : "Hands each report that arrives in the directories of its queues to the viewer\n"
+             "talvern.\n") +
+      "Settings and queues: " + file + " in the program directory (below).\n";
+  return SwitchHelp({intro, "Switches:", kProgramDirectoryHelp}, SwitchInfos(SpoolerSwitches()));
 }
 
 std::string ViewerDirectory() {

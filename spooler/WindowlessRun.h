@@ -5,11 +5,15 @@
 // there is no display.
 //
 // Exit status: 0 after a normal end; 1 when the settings cannot be read or (netspooler
-// --once) the server cannot be reached; 2 for an unknown argument.
+// --once) the server cannot be reached; 2 for an unknown argument. The switches are
+// declared once, in SpoolerSwitches(); parser, --help and completion come from it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
+
+#include "common/cli/SwitchTable.h"
 
 #include "common/settings/SpoolSettings.h"
 
@@ -20,14 +24,21 @@ struct SpoolerArguments {
   bool noWindow = false;
   bool once = false;
   bool help = false;
-  /// The first argument that is not understood (then nothing runs).
-  std::string unknown;
+  bool completionBash = false;
+  /// What was wrong with the arguments ("unknown argument: X"); then nothing runs.
+  std::string error;
 };
+
+/// The switches of both spoolers, in the order arguments are compared with them.
+std::span<const Switch<SpoolerArguments>> SpoolerSwitches();
 
 /// Reads the arguments after the program name.
 SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments);
 
-/// The usage text of a spooler program.
+/// "dirspooler" or "netspooler".
+std::string SpoolerProgramName(SpoolerKind kind);
+
+/// The --help text of a spooler program.
 std::string SpoolerUsage(SpoolerKind kind);
 
 /// Runs the spooler without a window until stopped (or one poll with once); returns the

@@ -27,13 +27,17 @@ bool HasDisplay() {
 int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const SpoolerArguments args = ParseSpoolerArguments(arguments);
+  if (!args.error.empty()) {
+    std::cerr << SpoolerProgramName(kind) << ": " << args.error << '\n' << SpoolerUsage(kind);
+    return 2;
+  }
   if (args.help) {
     std::cout << SpoolerUsage(kind);
     return 0;
   }
-  if (!args.unknown.empty()) {
-    std::cerr << "unknown argument: " << args.unknown << '\n' << SpoolerUsage(kind);
-    return 2;
+  if (args.completionBash) {
+    std::cout << BashCompletion(SpoolerProgramName(kind), SwitchInfos(SpoolerSwitches()), false);
+    return 0;
   }
   try {
     if (args.noWindow || args.once || !HasDisplay()) {
@@ -41,7 +45,7 @@ int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
     }
     return RunSpoolerWindow(kind, ProgramDirectory(), ViewerDirectory(), argc, argv);
   } catch (const std::exception& e) {
-    std::cerr << (kind == SpoolerKind::Net ? "netspooler: " : "dirspooler: ") << e.what() << '\n';
+    std::cerr << SpoolerProgramName(kind) << ": " << e.what() << '\n';
     return 1;
   }
 }

@@ -13,6 +13,8 @@ Listeners (--listen MODE:PORT, PORT 0 picks a free port):
   starttls-auth  STARTTLS and AUTH required
   tls-auth       implicit TLS, AUTH required
 A recipient whose local part is "refused" gets "550 5.1.1 Mailbox refused".
+--data-delay SECONDS holds the reply to the final dot of DATA that long (a server that
+scans attachments).
 When every listener is bound, --portfile gets one "MODE PORT" line per listener.
 """
 import argparse, asyncio, hashlib, hmac, itertools, json, os, secrets, signal, ssl, time
@@ -28,8 +30,8 @@ MODES = {
 
 
 class Handler:
-    def __init__(self, maildir, user, password, mode):
-        self.maildir, self.mode = maildir, mode
+    def __init__(self, maildir, user, password, mode, data_delay=0.0):
+        self.maildir, self.mode, self.data_delay = maildir, mode, data_delay
         self.user, self.password = user.encode(), password.encode()
         self.counter = itertools.count(1)
 
@@ -52,6 +54,8 @@ class Handler:
         with open(base + ".eml.part", "wb") as f:
             f.write(envelope.original_content or envelope.content)
         os.rename(base + ".eml.part", base + ".eml")
+        if self.data_delay:
+            await asyncio.sleep(self.data_delay)
         return "250 2.0.0 OK queued"
 
     def authenticator(self, server, session, envelope, mechanism, auth_data):
@@ -96,6 +100,7 @@ async def main():
     ap.add_argument("--user", default="tester")
     ap.add_argument("--password", default="secret")
     ap.add_argument("--portfile")
+    ap.add_argument("--data-delay", type=float, default=0.0)
     a = ap.parse_args()
     os.makedirs(a.maildir, exist_ok=True)
     commands_log = os.path.join(a.maildir, "commands.log")
@@ -108,7 +113,7 @@ async def main():
     for listener in a.listen:
         mode, port = listener.rsplit(":", 1)
         implicit, offered, required, auth_required = MODES[mode]
-        handler = Handler(a.maildir, a.user, a.password, mode)
+        handler = Handler(a.maildir, a.user, a.password, mode, a.data_delay)
         cls = logging_smtp(commands_log, mode)
 
         def factory(h=handler, cls=cls, offered=offered, required=required,
