@@ -80,7 +80,7 @@ constexpr Switch<ViewerOptions> kSwitches[] = {
     {{"/EXPORT-JPG", SwitchMatch::Exact, "FILE", ValueKind::File,
       "export each page as a JPG picture"},
      ExportAs<ExportType::JPG>},
-    {{"/EXPORT-", SwitchMatch::Prefix, "FILE", ValueKind::File,
+    {{"/EXPORT-", SwitchMatch::Rule, "FILE", ValueKind::File,
       "any other format: nothing is shown, printed or exported"},
      ExportAs<ExportType::None>},
     {{"/NOPROGRESS", SwitchMatch::Exact, "", ValueKind::None,

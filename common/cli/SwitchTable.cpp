@@ -17,7 +17,7 @@ constexpr std::size_t kHelpWidth = 79;
 /// "/PRINTER NAME", "/PRN:NAME", "/EXPORT-... FILE", "/NODEL".
 std::string Synopsis(const SwitchInfo& s) {
   std::string text(s.name);
-  if (s.match == SwitchMatch::Prefix) text += "...";
+  if (s.match == SwitchMatch::Rule) text += "...";
   if (s.value.empty()) return text;
   if (s.match != SwitchMatch::Attached) text += ' ';
   return text.append(s.value);
@@ -56,9 +56,9 @@ std::string CasePattern(std::span<const SwitchInfo> switches, bool (*wanted)(con
   std::string pattern;
   for (const SwitchInfo& s : switches) {
     if (s.match == SwitchMatch::Attached || s.value.empty() || !wanted(s)) continue;
-    // A prefix rule takes the value of every word it catches: its name and a star.
+    // A prefix takes the value of every word it catches: its name and a star.
     pattern += (pattern.empty() ? "" : "|") + std::string(s.name) +
-               (s.match == SwitchMatch::Prefix ? "*" : "");
+               (s.match == SwitchMatch::Exact ? "" : "*");
   }
   return pattern;
 }
@@ -93,7 +93,7 @@ std::string BashCompletion(std::string_view program, std::span<const SwitchInfo>
   const std::string function = FunctionName(program);
   std::string words;
   for (const SwitchInfo& s : switches) {
-    if (s.match == SwitchMatch::Prefix) continue;  // a rule, not a word to type
+    if (s.match == SwitchMatch::Rule) continue;  // not a word to type
     words += (words.empty() ? "" : " ") + std::string(s.name);
   }
   const std::string prev = slashStyle ? "${prev^^}" : "$prev";

@@ -28,9 +28,11 @@ enum class SwitchMatch {
   /// The parameter begins with the name and the value follows in the same word
   /// ("/PRN:Office").
   Attached,
-  /// Any parameter that begins with the name; a rule for words no other entry took
-  /// ("/EXPORT-" of an unknown format). Shown in --help, never offered by completion.
+  /// Any parameter that begins with the name ("/PDF" of talvernpdf also takes "/PDFOUT").
   Prefix,
+  /// Like Prefix, for the words no other entry took ("/EXPORT-" of an unknown format): a
+  /// rule, not a word to type. Shown in --help as "/EXPORT-...", never offered by completion.
+  Rule,
 };
 
 /// What a switch's value is, so that completion can offer the right words.
@@ -101,7 +103,7 @@ struct SlashRules {
   /// Parameter 1 is compared with the whole switch names too (the viewer), not only with
   /// "--help" and "-h".
   bool firstExamined = false;
-  /// A Prefix or Attached entry may match a parameter that is another switch's value.
+  /// A Prefix, Rule or Attached entry may match a parameter that is another switch's value.
   bool prefixesOnValues = false;
 };
 

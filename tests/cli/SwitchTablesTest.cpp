@@ -54,7 +54,7 @@ std::vector<Program> Programs() {
 
 std::string Binary(const Program& p) { return std::string(TALVERN_BINARY_DIR) + "/" + p.path; }
 
-std::string Run(const Program& p, const std::string& arguments) {
+std::string RunProgram(const Program& p, const std::string& arguments) {
   return Output("env -u DISPLAY -u WAYLAND_DISPLAY " + Binary(p) + " " + arguments + " 2>&1");
 }
 
@@ -76,7 +76,7 @@ std::vector<std::string> HelpSwitches(const std::string& help) {
 TEST(SwitchTables, HelpListsEverySwitchTheParserKnowsAndNoOther) {
   for (const Program& p : Programs()) {
     SCOPED_TRACE(p.name);
-    const std::string help = Run(p, "--help");
+    const std::string help = RunProgram(p, "--help");
     const std::vector<std::string> listed = HelpSwitches(help);
     std::vector<std::string> known;
     for (const SwitchInfo& s : p.switches) known.emplace_back(s.name);
@@ -84,27 +84,27 @@ TEST(SwitchTables, HelpListsEverySwitchTheParserKnowsAndNoOther) {
     for (const SwitchInfo& s : p.switches) {
       EXPECT_FALSE(s.help.empty()) << s.name;
       if (!s.value.empty()) {
-        EXPECT_NE(help.find(std::string(s.name) + (s.match == SwitchMatch::Attached ? "" : s.match == SwitchMatch::Prefix ? "... " : " ") +
+        EXPECT_NE(help.find(std::string(s.name) + (s.match == SwitchMatch::Attached ? "" : s.match == SwitchMatch::Rule ? "... " : " ") +
                             std::string(s.value)),
                   std::string::npos)
             << s.name << " without its value " << s.value;
       }
     }
-    EXPECT_EQ(Run(p, "-h"), help) << "-h is --help";
+    EXPECT_EQ(RunProgram(p, "-h"), help) << "-h is --help";
     // Where the files are: never "the directory of this program" alone.
     EXPECT_NE(help.find("~/.config/talvern"), std::string::npos) << help;
   }
 }
 
 TEST(SwitchTables, ViewerHelpKeepsEachSwitchWithItsOwnText) {
-  const std::string help = Run(Programs()[0], "--help");
+  const std::string help = RunProgram(Programs()[0], "--help");
   for (const char* line : {"  /COPIES N", "  /SHOWEMAIL", "  /PRN:NAME", "  /CRYPT"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   const std::size_t copies = help.find("  /COPIES N");
   ASSERT_NE(copies, std::string::npos);
   EXPECT_NE(help.substr(copies, help.find('\n', copies) - copies).find("copies"), std::string::npos);
-  EXPECT_NE(Run(Programs()[2], "--help").find("  /LOG"), std::string::npos) << "talverncgi /LOG";
+  EXPECT_NE(RunProgram(Programs()[2], "--help").find("  /LOG"), std::string::npos) << "talverncgi /LOG";
 }
 
 /// The words bash completion offers for the command line `words` (the last is completed).

@@ -31,7 +31,7 @@ class DeliveryEmail : public ViewerHome {
                                  Path("cert.pem").string(), "--key", Path("key.pem").string(),
                                  "--portfile", Path("ports").string(), "--listen", "plain:0",
                                  "--listen", "plain-auth:0", "--listen", "starttls-auth:0",
-                                 "--listen", "tls-auth:0"},
+                                 "--listen", "tls-auth:0", "--listen", "no-auth:0"},
         Path("ports"), Path("smtp-server.out"));
     ASSERT_TRUE(server_->Running()) << ReadFile(Path("smtp-server.out"));
     fs::create_directories(Path("tmp"));
@@ -222,6 +222,7 @@ TEST_F(DeliveryEmail, LongHeadersAreFoldedAndAddressListsUseCommas) {
   std::string spaced;
   while (spaced.size() < 1100) spaced += "Stock " + std::to_string(spaced.size()) + " ";
   spaced.resize(1100);
+  spaced.back() = 'x';  // a trailing blank means nothing in a header
   struct Case {
     const char* name;
     std::string subject;
@@ -317,7 +318,7 @@ TEST_F(DeliveryEmail, NothingToSendFailsAndKeepsTheReport) {
 TEST_F(DeliveryEmail, WarnsWhenAPasswordWouldGoInClearOrNowhere) {
   WriteFile(Path("talvern.dat"),
             "[General]\r\nTempDir=" + Path("tmp").string() + "/\r\n[Email]\r\nHost=127.0.0.1\r\n"
-            "Port=" + std::to_string(server_->Port("plain")) +
+            "Port=" + std::to_string(server_->Port("no-auth")) +
                 "\r\nFrom=reports@talvern.test\r\nSaveLog=1\r\nAuth=2\r\nUsername=tester\r\n"
                 "Password=secret\r\nUseSSL=0\r\n");
   const fs::path report = Report("r.txt", "<EMAIL TO=\"a@talvern.test\" SUBJECT=\"Stock\">\r\n" +
@@ -364,7 +365,7 @@ TEST_F(DeliverySlowServer, TheFinalReplyHasItsOwnLongerWait) {
   } cases[] = {
       // The ordinary wait (2 s) is shorter than the server's 4 s: only the final reply's counts.
       {"a final wait longer than the server takes", 20, true},
-      {"a final wait shorter than the server takes", 1, false},
+      {"a final wait shorter than the server takes", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,7 +381,8 @@ TEST_F(DeliverySlowServer, TheFinalReplyHasItsOwnLongerWait) {
     EXPECT_EQ(outcome.accepted, c.accepted) << outcome.error;
     EXPECT_FALSE(outcome.cancelled);
     if (!c.accepted) {
-      EXPECT_EQ(outcome.error, "the mail server did not answer within 1 s");
+      EXPECT_NE(outcome.error.find("did not answer within 2 s after the message"), std::string::npos)
+          << outcome.error;
     }
   }
 }

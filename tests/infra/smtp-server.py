@@ -12,6 +12,7 @@ Listeners (--listen MODE:PORT, PORT 0 picks a free port):
   plain-auth     no TLS, AUTH required (PLAIN, LOGIN, CRAM-MD5 in clear)
   starttls-auth  STARTTLS and AUTH required
   tls-auth       implicit TLS, AUTH required
+  no-auth        no TLS, and AUTH never offered (a relay that takes mail from anyone)
 A recipient whose local part is "refused" gets "550 5.1.1 Mailbox refused".
 --data-delay SECONDS holds the reply to the final dot of DATA that long (a server that
 scans attachments).
@@ -26,6 +27,7 @@ MODES = {
     "plain-auth": (False, False, False, True),
     "starttls-auth": (False, True, True, True),
     "tls-auth": (True, False, False, True),
+    "no-auth": (False, False, False, False),
 }
 
 
@@ -121,7 +123,9 @@ async def main():
             # aiosmtpd does not count implicit TLS as TLS: AUTH must not wait for STARTTLS there.
             return cls(h, hostname="localhost", ident="talvern-test-smtpd",
                        tls_context=context if offered else None, require_starttls=required,
-                       auth_required=auth_required, auth_require_tls=offered,
+                       auth_required=auth_required,
+                       # aiosmtpd offers AUTH only over TLS then, which no-auth never has.
+                       auth_require_tls=offered or h.mode == "no-auth",
                        authenticator=h.authenticator)
         server = await loop.create_server(factory, "127.0.0.1", int(port),
                                           ssl=context if implicit else None)

@@ -67,14 +67,17 @@ void Header(std::string& out, std::string_view name, std::string_view value) {
   out.append(name).append(": ").append(StripLineBreaks(value)).append("\r\n");
 }
 
-// The RFC 2047 words of a value that holds 8-bit characters: each at most 75 characters.
-std::vector<std::string> EncodedWords(std::string_view clean) {
+// The RFC 2047 words of a value that holds 8-bit characters: each at most 75 characters,
+// the first at most `firstMax` (so that it fits on the header's first line).
+std::vector<std::string> EncodedWords(std::string_view clean,
+                                      std::size_t firstMax = kEncodedWordMax) {
   const std::string prefix = "=?" + std::string(kCharset) + "?Q?";
   std::vector<std::string> words;
   std::string word;
   for (unsigned char c : clean) {
     const std::string piece = QEncodedChar(c);
-    if (prefix.size() + word.size() + piece.size() + 2 > kEncodedWordMax) {
+    const std::size_t max = words.empty() ? firstMax : kEncodedWordMax;
+    if (prefix.size() + word.size() + piece.size() + 2 > max) {
       words.push_back(prefix + word + "?=");
       word.clear();
     }
@@ -102,11 +105,14 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
 // line (RFC 5322 2.1.1: 998 characters) makes the whole subject encoded words, which can
 // be cut anywhere.
 std::vector<std::string> SubjectWords(std::string_view subject) {
+  constexpr std::size_t kFirstLine = kFoldAt - std::string_view("Subject: ").size();
   const std::string clean = StripLineBreaks(subject);
-  if (!IsPlainAscii(clean)) return EncodedWords(clean);
+  if (!IsPlainAscii(clean)) return EncodedWords(clean, kFirstLine);
   std::vector<std::string> words = SplitAtBlanks(clean);
   for (const std::string& word : words) {
-    if (word.size() + std::string_view("Subject: ").size() > kLineMax) return EncodedWords(clean);
+    if (word.size() + std::string_view("Subject: ").size() > kLineMax) {
+      return EncodedWords(clean, kFirstLine);
+    }
   }
   return words;
 }
@@ -158,9 +164,7 @@ std::string FoldedHeader(std::string_view name, const std::vector<std::string>& 
       continue;
     }
     // RFC 5322 2.2.3: a fold is a CR LF put before blanks; unfolding takes it out again.
-    // Before the first word only when it would not fit behind the name anyway.
-    if (lineLength + blanks.size() + word.size() > kFoldAt &&
-        (wordOnLine || name.size() + 2 + word.size() > kFoldAt)) {
+    if (wordOnLine && lineLength + blanks.size() + word.size() > kFoldAt) {
       out += "\r\n";
       lineLength = 0;
     }

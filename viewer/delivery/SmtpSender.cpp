@@ -30,13 +30,14 @@ class SmtpDialogue {
 
   /// Something went over the connection (or was handed to it).
   void Active() { lastActivity_ = std::chrono::steady_clock::now(); }
-  /// The whole message has been handed over: the final dot's reply is awaited next.
-  void MessageHandedOver() { awaitingFinalReply_ = true; }
+  /// The whole message has been handed to the library (it may read ahead of DATA).
+  void MessageHandedOver() { messageRead_ = true; }
   /// How long the connection has been silent, and whether the final reply is awaited.
   std::chrono::steady_clock::duration Silence() const {
     return std::chrono::steady_clock::now() - lastActivity_;
   }
-  bool AwaitingFinalReply() const { return awaitingFinalReply_; }
+  /// After DATA's 354 with the whole message read: the final dot's reply is awaited.
+  bool AwaitingFinalReply() const { return inData_ && messageRead_; }
 
   void Command(std::string_view line) {
     Active();
@@ -71,7 +72,6 @@ class SmtpDialogue {
 
   void Reply(std::string_view line) {
     Active();
-    awaitingFinalReply_ = false;
     Emit(sender_.OnResponse, std::string(line));
     int code = 0;
     if (line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3, [](char c) {
@@ -84,7 +84,9 @@ class SmtpDialogue {
       outcome_.failed = true;
       outcome_.firstFailure = line.size() > 4 ? std::string(line.substr(4)) : std::string();
     }
+    if (code == 354) inData_ = true;
     if (code == 334 || code == 354) return;  // the exchange goes on (AUTH, DATA)
+    inData_ = false;  // a final reply: in DATA, the one to the final dot
     if (request_ == kSmtpAuth) inAuth_ = false;
     if (request_ >= 0 && sender_.OnRequestDone) sender_.OnRequestDone(request_, code >= 400 ? code : 0);
     request_ = -1;
@@ -109,7 +111,8 @@ class SmtpDialogue {
   bool inAuth_ = false;
   bool loginWanted_;
   bool authSent_ = false;
-  bool awaitingFinalReply_ = false;
+  bool messageRead_ = false;
+  bool inData_ = false;
   std::chrono::steady_clock::time_point lastActivity_ = std::chrono::steady_clock::now();
 };
 
@@ -146,7 +149,8 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user) {
   std::copy_n(source->data->data() + source->offset, n, buffer);
   source->offset += n;
   source->dialogue->Active();
-  // The library knows the size and asks no further: the final dot follows these bytes.
+  // The library knows the size and asks no further: the final dot follows these bytes
+  // once the server has said 354.
   if (source->offset == source->data->size()) source->dialogue->MessageHandedOver();
   return n;
 }
@@ -207,7 +211,8 @@ SmtpOutcome SmtpSender::Send(const std::string& mailFrom,
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
   // The library has one reply time-out for every step; it gets the longest, and the pump
-  // below holds every other step to the ordinary one.
+  // below holds every other step to the ordinary one. The final reply itself is awaited
+  // inside the library (which blocks there), so only the library's time-out ends it.
   const long longest = std::max(account_.timeoutSeconds, account_.finalReplySeconds);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, account_.timeoutSeconds);
   curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, longest);
@@ -272,6 +277,9 @@ SmtpOutcome SmtpSender::Send(const std::string& mailFrom,
   outcome.accepted = status.code == CURLE_OK;
   if (silentLimit != 0) {
     outcome.error = "the mail server did not answer within " + std::to_string(silentLimit) + " s";
+  } else if (status.code == CURLE_OPERATION_TIMEDOUT && dialogue.AwaitingFinalReply()) {
+    outcome.error = "the mail server did not answer within " + std::to_string(longest) +
+                    " s after the message; it may have been delivered all the same";
   } else if (!outcome.accepted) {
     outcome.error = status.error;
   }

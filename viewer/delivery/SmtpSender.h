@@ -12,7 +12,8 @@
 // - Environment proxies are ignored; IPv4. The server has 15 seconds for every step
 //   (connect, each reply, each stretch of the upload), except the reply to the final dot
 //   of DATA, which may take 10 minutes (RFC 5321 4.5.3.2.6): servers that scan the
-//   attachment answer late, and giving up early makes the retry a duplicate.
+//   attachment answer late, and giving up early makes the retry a duplicate. The library
+//   waits for that reply without returning: the pump is not called meanwhile.
 // - Credentials given to a server that offers no authentication are not sent, and the
 //   mail goes on unauthenticated; OnWarning says so before MAIL FROM.
 #pragma once
