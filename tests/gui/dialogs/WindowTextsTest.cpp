@@ -6,6 +6,7 @@
 // the window was made.
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include <map>
 #include <set>
@@ -42,11 +43,17 @@ std::map<std::string, std::string> Translations(const fs::path& file) {
   return entries;
 }
 
-/// Texts the programs set at run time (states, counts, file names): no language file
-/// can hold them. Keys as "Form.Component.Property".
+/// Texts no language file holds: states and counts set at run time, lists filled from
+/// data (printers, queues, escape definitions, language and skin files) or made of the
+/// keywords and symbols the files store. Keys as "FORM.COMPONENT.PROPERTY".
 const std::set<std::string> kRunTimeTexts = {
-    "TMENUPRINWIN.PANEL0.CAPTION", "TMENUPRINFTP.PANEL0.CAPTION",
-    "TMENUPRINWIN.PANEL1.CAPTION", "TMENUPRINFTP.PANEL1.CAPTION",
+    "TMENUPRINWIN.PANEL0.CAPTION",        "TMENUPRINFTP.PANEL0.CAPTION",
+    "TMENUPRINWIN.PANEL1.CAPTION",        "TMENUPRINFTP.PANEL1.CAPTION",
+    "FORMMAINCFG.CMBPRINTERWIN.ITEMS",    "FORMMAINCFG.CMBPRINTERFTP.ITEMS",
+    "FORMMAINCFG.CMBESCFILEWIN.ITEMS",    "FORMMAINCFG.CMBESCFILEFTP.ITEMS",
+    "FORMMAINCFG.CMBIDIOMA.ITEMS",        "FORMMAINCFG.CMBSKIN.ITEMS",
+    "FORMMAINCFG.CMBPAGESIZE.ITEMS",      "FORMMAINCFG.CMBORIENTATION.ITEMS",
+    "FRMEXPORT.COMBOSEPARATOR.ITEMS",
 };
 
 bool HasLetter(const std::string& text) {
@@ -67,6 +74,10 @@ std::string AsShown(const std::string& key, const std::string& value) {
 struct ShownText {
   std::string key;
   std::string shown;
+  /// The key as the files write it ("frmSearch.btnSearch.Caption").
+  std::string path;
+  /// For the caption of a tab page: the key of its tab widget's "Tabs", which names it too.
+  std::string tabsKey;
 };
 
 std::vector<ShownText> VisibleTexts(QWidget* window) {
@@ -76,14 +87,25 @@ std::vector<ShownText> VisibleTexts(QWidget* window) {
     for (const char* property : {"Caption", "Hint", "Items"}) {
       if (!component.FindProperty(property)) continue;
       const std::string shown = component.ReadProperty(property);
-      if (HasLetter(shown)) texts.push_back({UpperAscii(path + "." + property), shown});
+      if (HasLetter(shown)) {
+        texts.push_back({UpperAscii(path + "." + property), shown, path + "." + property});
+      }
     }
   };
   add(form, form.Name());
   for (auto& component : form.OwnedComponents()) {
+    QObject* object = static_cast<QtComponent&>(*component).Object();
     // A list filled from data (printers, queues, fonts) holds no interface text.
-    if (qobject_cast<QListWidget*>(static_cast<QtComponent&>(*component).Object())) continue;
+    if (qobject_cast<QListWidget*>(object)) continue;
+    const std::size_t first = texts.size();
     add(*component, form.Name() + "." + component->Name());
+    auto* page = qobject_cast<QWidget*>(object);
+    QWidget* stack = page != nullptr ? page->parentWidget() : nullptr;
+    auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs == nullptr || tabs->indexOf(page) < 0 || tabs->objectName().isEmpty()) continue;
+    for (std::size_t i = first; i < texts.size(); ++i) {
+      texts[i].tabsKey = UpperAscii(form.Name() + "." + tabs->objectName().toStdString() + ".Tabs");
+    }
   }
   return texts;
 }
@@ -158,10 +180,13 @@ class WindowTexts : public DialogFixture {
       const std::string prefix = w->property(kCaptionPrefixProperty).toString().toStdString();
       for (const ShownText& text : VisibleTexts(w)) {
         if (kRunTimeTexts.contains(text.key)) continue;
-        EXPECT_TRUE(english_.contains(text.key)) << "english.lng lacks " << text.key << " (shown: " << text.shown << ")";
+        if (!text.tabsKey.empty() && english_.contains(text.tabsKey) && spanish_.contains(text.tabsKey)) {
+          continue;  // the tab widget's "Tabs" names this page (its value is checked there)
+        }
+        EXPECT_TRUE(english_.contains(text.key)) << "english.lng lacks " << text.path << "=" << text.shown;
         const auto spanish = spanish_.find(text.key);
         if (spanish == spanish_.end()) {
-          ADD_FAILURE() << "spanish.lng lacks " << text.key << " (shown: " << text.shown << ")";
+          ADD_FAILURE() << "spanish.lng lacks " << text.path << "=" << text.shown;
           continue;
         }
         const bool windowCaption = text.key == UpperAscii(w->objectName().toStdString()) + ".CAPTION";
