@@ -4,6 +4,7 @@
 // a hint, the entries of a list) must have an entry in english.lng and in spanish.lng, and
 // the window must show the Spanish entry: proof that the hook reached it, however late
 // the window was made.
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -177,6 +178,13 @@ class WindowTexts : public DialogFixture {
     for (QWidget* w : windows) {
       SCOPED_TRACE(w->objectName().toStdString());
       EXPECT_FALSE(w->objectName().isEmpty()) << "a window without a name cannot be translated";
+      // Translated texts are longer than the English ones: no button clips its text.
+      for (QAbstractButton* button : w->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(w)) {
+          EXPECT_GE(button->minimumWidth(), button->sizeHint().width())
+              << button->objectName().toStdString() << " \"" << button->text().toStdString() << "\"";
+        }
+      }
       const std::string prefix = w->property(kCaptionPrefixProperty).toString().toStdString();
       for (const ShownText& text : VisibleTexts(w)) {
         if (kRunTimeTexts.contains(text.key)) continue;
@@ -199,6 +207,32 @@ class WindowTexts : public DialogFixture {
   std::map<std::string, std::string> english_;
   std::map<std::string, std::string> spanish_;
 };
+
+TEST(RunTimeMessages, GoThroughTheLanguageFile) {
+  struct Case {
+    const char* language;
+    const char* shown;
+    const char* expected;
+  } cases[] = {
+      {"spanish.lng", "Text not found", "No encontro texto"},
+      {"english.lng", "Text not found", "Text not found"},
+      {"spanish.lng", "The EMAIL has been Sent", "El correo ha sido enviado"},
+      {"spanish.lng", "The Email not sent::5.7.8 Authentication credentials invalid",
+       "El correo no se ha enviado::5.7.8 Authentication credentials invalid"},
+      {"english.lng", "The Email not sent::no sender is set", "The Email not sent::no sender is set"},
+      {"spanish.lng", "A message no file knows", "A message no file knows"},
+  };
+  for (const Case& c : cases) {
+    auto scripted = std::make_unique<ScriptedMessages>();
+    ScriptedMessages& shown = *scripted;
+    TranslatedMessageBoxes boxes(std::move(scripted));
+    TTamIdioma language;
+    language.LanguageFile = fs::path(TALVERN_SOURCE_DIR) / "lang" / c.language;
+    boxes.SetLanguage(std::move(language));
+    boxes.ShowMessage(nullptr, c.shown);
+    EXPECT_EQ(shown.messages, std::vector<std::string>{c.expected}) << c.language << ": " << c.shown;
+  }
+}
 
 TEST_F(WindowTexts, TheViewerWindows) {
   TPreviewForm& preview =
