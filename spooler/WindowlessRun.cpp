@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "common/cli/ProgramDirectoryHelp.h"
-#include "common/settings/ProgramDirectory.h"
 #include "common/settings/SettingsFileError.h"
 #include "spooler/SpoolerEngine.h"
 
@@ -48,6 +47,7 @@ namespace {
 using A = const SwitchArgument&;
 using O = SpoolerArguments&;
 
+// netspooler's own switches come last: dirspooler's table is the ones before them.
 constexpr Switch<SpoolerArguments> kSwitches[] = {
     {{"--no-window", SwitchMatch::Exact, "", ValueKind::None,
       "spool without a window, logging to standard error (also taken when there is no "
@@ -63,15 +63,28 @@ constexpr Switch<SpoolerArguments> kSwitches[] = {
     {{"--completion-bash", SwitchMatch::Exact, "", ValueKind::None,
       "print the bash completion script of this program, made from this list, and end"},
      [](O o, A) { o.completionBash = true; }},
+    {{"--set-password", SwitchMatch::Exact, "USER", ValueKind::Text,
+      "read the FTP password from standard input and store it scrambled in "
+      "netspooler.dat (then readable by its owner only); with USER, the FTP user name "
+      "too",
+      true},
+     [](O o, A a) {
+       o.setPassword = true;
+       o.passwordUser = std::string(a.value);
+     }},
 };
+constexpr std::size_t kNetOnly = 1;
 
 }  // namespace
 
-std::span<const Switch<SpoolerArguments>> SpoolerSwitches() { return kSwitches; }
+std::span<const Switch<SpoolerArguments>> SpoolerSwitches(SpoolerKind kind) {
+  const std::span<const Switch<SpoolerArguments>> all(kSwitches);
+  return kind == SpoolerKind::Net ? all : all.first(all.size() - kNetOnly);
+}
 
-SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments) {
+SpoolerArguments ParseSpoolerArguments(SpoolerKind kind, const std::vector<std::string>& arguments) {
   SpoolerArguments a;
-  a.error = ParseDashSwitches(SpoolerSwitches(), arguments, a);
+  a.error = ParseDashSwitches(SpoolerSwitches(kind), arguments, a);
   return a;
 }
 
@@ -89,21 +102,17 @@ std::string SpoolerUsage(SpoolerKind kind) {
              "pictures and included files they name, and hands each to the viewer talvern.\n"
            : "Hands each report that arrives in the directories of its queues to the viewer\n"
              "talvern.\n") +
-      "Settings and queues: " + file + " in the program directory (below).\n";
-  return SwitchHelp({intro, "Switches:", kProgramDirectoryHelp}, SwitchInfos(SpoolerSwitches()));
+      "Settings and queues: " + file + " in the program directory (below).\n"
+      "The viewer: talvern of the program directory, else the one beside this program.\n";
+  return SwitchHelp({intro, "Switches:", kProgramDirectoryHelp}, SwitchInfos(SpoolerSwitches(kind)));
 }
 
-std::string ViewerDirectory() {
-  const char* home = std::getenv("TALVERN_HOME");
-  return home != nullptr && *home != '\0' ? ProgramDirectory() : ExecutableDirectory();
-}
-
-int RunWindowless(SpoolerKind kind, const std::string& programDir, const std::string& viewerDir,
-                  bool once) {
+int RunWindowless(SpoolerKind kind, const std::string& programDir,
+                  const std::string& executableDir, bool once) {
   const char* name = kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
   SpoolLog log([](const std::string& line) { std::cerr << line << '\n' << std::flush; });
   try {
-    SpoolerEngine engine(kind, programDir, log, viewerDir);
+    SpoolerEngine engine(kind, programDir, log, executableDir);
     gEngine.store(&engine);
     InstallStopHandlers();
     const bool started = engine.Start();

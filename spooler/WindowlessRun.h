@@ -1,5 +1,6 @@
 // The spoolers without a window, for servers, services and tests:
 //   dirspooler --no-window [--once]      netspooler --no-window [--once]
+//   netspooler --set-password [USER]     (FtpPassword.h)
 // Spooling starts at once; every log line goes to standard error; --once polls one time
 // and ends. SIGTERM and SIGINT stop after the current file. The same mode is taken when
 // there is no display.
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "common/cli/SwitchTable.h"
-
 #include "common/settings/SpoolSettings.h"
 
 namespace talvern {
@@ -25,15 +25,18 @@ struct SpoolerArguments {
   bool once = false;
   bool help = false;
   bool completionBash = false;
+  /// --set-password [USER]: store the FTP login instead of spooling (netspooler only).
+  bool setPassword = false;
+  std::string passwordUser;
   /// What was wrong with the arguments ("unknown argument: X"); then nothing runs.
   std::string error;
 };
 
-/// The switches of both spoolers, in the order arguments are compared with them.
-std::span<const Switch<SpoolerArguments>> SpoolerSwitches();
+/// The switches of a spooler, in the order arguments are compared with them.
+std::span<const Switch<SpoolerArguments>> SpoolerSwitches(SpoolerKind kind);
 
 /// Reads the arguments after the program name.
-SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments);
+SpoolerArguments ParseSpoolerArguments(SpoolerKind kind, const std::vector<std::string>& arguments);
 
 /// "dirspooler" or "netspooler".
 std::string SpoolerProgramName(SpoolerKind kind);
@@ -42,12 +45,8 @@ std::string SpoolerProgramName(SpoolerKind kind);
 std::string SpoolerUsage(SpoolerKind kind);
 
 /// Runs the spooler without a window until stopped (or one poll with once); returns the
-/// exit status.
-int RunWindowless(SpoolerKind kind, const std::string& programDir, const std::string& viewerDir,
-                  bool once);
-
-/// Where the viewer is: the program directory of a suite kept in one directory
-/// ($TALVERN_HOME set), otherwise the spooler's own executable directory.
-std::string ViewerDirectory();
+/// exit status. executableDir is the spooler's own directory (SpoolerEngine.h).
+int RunWindowless(SpoolerKind kind, const std::string& programDir,
+                  const std::string& executableDir, bool once);
 
 }  // namespace talvern

@@ -20,6 +20,7 @@ std::string Synopsis(const SwitchInfo& s) {
   if (s.match == SwitchMatch::Rule) text += "...";
   if (s.value.empty()) return text;
   if (s.match != SwitchMatch::Attached) text += ' ';
+  if (s.valueOptional) return text + "[" + std::string(s.value) + "]";
   return text.append(s.value);
 }
 

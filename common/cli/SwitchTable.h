@@ -57,6 +57,9 @@ struct SwitchInfo {
   ValueKind kind = ValueKind::None;
   /// One sentence, without a final full stop.
   std::string_view help;
+  /// Dash style: the value may be left out ("--set-password [USER]"); the next argument
+  /// is taken only when there is one and it does not begin with "-".
+  bool valueOptional = false;
 };
 
 /// One entry of a program's table: what it is, and what it sets in the options.
@@ -171,7 +174,10 @@ std::string ParseDashSwitches(std::span<const Switch<Options>> table,
     if (found == nullptr) return "unknown argument: " + arguments[i];
     const std::string_view written = arguments[i];
     std::string_view value;
-    if (!found->info.value.empty()) {
+    const bool hasNext = i + 1 < arguments.size() && !arguments[i + 1].starts_with("-");
+    if (!found->info.value.empty() && found->info.valueOptional) {
+      if (hasNext) value = arguments[++i];
+    } else if (!found->info.value.empty()) {
       if (i + 1 >= arguments.size()) {
         return std::string(found->info.name) + " needs a value (" +
                std::string(found->info.value) + ")";

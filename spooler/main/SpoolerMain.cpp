@@ -1,5 +1,7 @@
 #include "spooler/main/SpoolerMain.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "common/settings/ProgramDirectory.h"
+#include "spooler/FtpPassword.h"
 #include "spooler/WindowlessRun.h"
 #include "spooler/gui/SpoolerWindow.h"
 
@@ -26,7 +29,7 @@ bool HasDisplay() {
 
 int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  const SpoolerArguments args = ParseSpoolerArguments(arguments);
+  const SpoolerArguments args = ParseSpoolerArguments(kind, arguments);
   if (!args.error.empty()) {
     std::cerr << SpoolerProgramName(kind) << ": " << args.error << '\n' << SpoolerUsage(kind);
     return 2;
@@ -36,14 +39,18 @@ int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
     return 0;
   }
   if (args.completionBash) {
-    std::cout << BashCompletion(SpoolerProgramName(kind), SwitchInfos(SpoolerSwitches()), false);
+    std::cout << BashCompletion(SpoolerProgramName(kind), SwitchInfos(SpoolerSwitches(kind)), false);
     return 0;
   }
   try {
-    if (args.noWindow || args.once || !HasDisplay()) {
-      return RunWindowless(kind, ProgramDirectory(), ViewerDirectory(), args.once);
+    if (args.setPassword) {
+      return StoreFtpPassword(ProgramDirectory(), args.passwordUser, std::cin,
+                              ::isatty(STDIN_FILENO) != 0, std::cout, std::cerr);
     }
-    return RunSpoolerWindow(kind, ProgramDirectory(), ViewerDirectory(), argc, argv);
+    if (args.noWindow || args.once || !HasDisplay()) {
+      return RunWindowless(kind, ProgramDirectory(), ExecutableDirectory(), args.once);
+    }
+    return RunSpoolerWindow(kind, ProgramDirectory(), ExecutableDirectory(), argc, argv);
   } catch (const std::exception& e) {
     std::cerr << SpoolerProgramName(kind) << ": " << e.what() << '\n';
     return 1;

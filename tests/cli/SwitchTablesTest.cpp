@@ -46,8 +46,8 @@ std::vector<Program> Programs() {
       {"talvern", "viewer/talvern", SwitchInfos(ViewerSwitches()), true},
       {"talvernpdf", "pdf/talvernpdf", SwitchInfos(PdfConverterSwitches()), true},
       {"talverncgi", "pdf/talverncgi", SwitchInfos(CgiReportSwitches()), true},
-      {"dirspooler", "spooler/dirspooler", SwitchInfos(SpoolerSwitches()), false},
-      {"netspooler", "spooler/netspooler", SwitchInfos(SpoolerSwitches()), false},
+      {"dirspooler", "spooler/dirspooler", SwitchInfos(SpoolerSwitches(SpoolerKind::Dir)), false},
+      {"netspooler", "spooler/netspooler", SwitchInfos(SpoolerSwitches(SpoolerKind::Net)), false},
       {"suiteconfig", "config/suiteconfig", SwitchInfos(ConfigSwitches()), false},
   };
 }
@@ -84,8 +84,9 @@ TEST(SwitchTables, HelpListsEverySwitchTheParserKnowsAndNoOther) {
     for (const SwitchInfo& s : p.switches) {
       EXPECT_FALSE(s.help.empty()) << s.name;
       if (!s.value.empty()) {
+        const std::string value = s.valueOptional ? "[" + std::string(s.value) + "]" : std::string(s.value);
         EXPECT_NE(help.find(std::string(s.name) + (s.match == SwitchMatch::Attached ? "" : s.match == SwitchMatch::Rule ? "... " : " ") +
-                            std::string(s.value)),
+                            value),
                   std::string::npos)
             << s.name << " without its value " << s.value;
       }
@@ -151,6 +152,8 @@ TEST(SwitchTables, CompletionOffersTheSwitchesAndNoFalseWord) {
       {2, {"r.txt", "/L"}, {"/LOG"}},
       {3, {"--n"}, {"--no-window"}},
       {4, {"--o"}, {"--once"}},
+      {4, {"--s"}, {"--set-password"}},
+      {3, {"--s"}, {}},
       {5, {"-"}, {"--completion-bash", "--help", "-h"}},
   };
   for (const CompletionCase& c : cases) {
