@@ -59,10 +59,23 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/desktop/talvern.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/desktop/talvern-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME talvern.xml)
 
+# Bash completion: each program prints its own, made from its table of switches, as the
+# manual pages below are made from its --help.
+set(TALVERN_COMPLETIONS)
 foreach(program ${TALVERN_PROGRAMS})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/talvern
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+  if(TARGET ${program})
+    set(completion ${PROJECT_BINARY_DIR}/bash-completion/${program})
+    add_custom_command(OUTPUT ${completion}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/bash-completion
+      COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+              sh -c "\"$1\" --completion-bash > \"$2\"" completion
+              $<TARGET_FILE:${program}> ${completion}
+      DEPENDS ${program} VERBATIM)
+    list(APPEND TALVERN_COMPLETIONS ${completion})
+  endif()
 endforeach()
+add_custom_target(talvern_completions ALL DEPENDS ${TALVERN_COMPLETIONS})
+install(FILES ${TALVERN_COMPLETIONS} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # Manual pages: each program's --help and a short page of what help does not say
 # (packaging/man/*.h2m), put together by help2man so that the two never disagree.

@@ -38,7 +38,7 @@ class ConfigError : public std::runtime_error {
 
 /// Choices of the "PDF Fonts" list, in index order.
 inline const std::vector<std::string> kPdfFontChoices = {"Internals", "Linked", "Embedded", "Images"};
-/// Choices of the "Authentification" list, in index order.
+/// Choices of the "Authentication" list, in index order.
 inline const std::vector<std::string> kMailAuthChoices = {
     "smtpAuthNone",     "smtpAuthPlain", "smtpAuthLogin",     "smtpAuthCramMD5",
     "smtpAuthCramSha1", "smtpAuthNtlm",  "smtpAuthAutoSelect"};

@@ -19,7 +19,7 @@
 namespace talvern {
 
 /// Message when an escape entry is saved without a name.
-inline constexpr std::string_view kEscNameMissing = "Necesary Escape name";
+inline constexpr std::string_view kEscNameMissing = "Necessary escape name";
 
 /// The rows of the options grid, in order.
 inline const std::array<std::string, 4> kEscOptionRows = {"Report File lines", "Report Data lines",
@@ -55,7 +55,7 @@ class EscDefinitionFile {
   std::vector<std::string> EntryNames() const;
   /// The entry of section "ESC_" + name; nothing when missing.
   std::optional<EscEntry> Load(const std::string& name) const;
-  /// Replaces section "ESC_" + entry.Name; throws ConfigError ("Necesary Escape name", ...).
+  /// Replaces section "ESC_" + entry.Name; throws ConfigError ("Necessary escape name", ...).
   void Save(const EscEntry& entry);
   /// Erases section "ESC_" + name.
   void Delete(const std::string& name);

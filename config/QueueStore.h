@@ -5,7 +5,7 @@
 // - Names() lists the `Name` of every section whose name in capitals begins with "QUEUE_",
 //   sorted (the list box is sorted).
 // - Save(queue, selected) refuses a name that cannot be a section name (empty after
-//   trimming: "Necesary section name"), erases an existing section "QUEUE_" + name, and
+//   trimming: "Necessary section name"), erases an existing section "QUEUE_" + name, and
 //   writes Name, DirSpool, Printer and EscFile; a queue saved under a new name therefore
 //   leaves the one under its old name in place, as the spoolers' users expect.
 // - Every change is a read-modify-write of the file under the settings lock.
@@ -21,7 +21,7 @@
 namespace talvern {
 
 /// Message when a queue is saved without a name.
-inline constexpr std::string_view kQueueNameMissing = "Necesary section name";
+inline constexpr std::string_view kQueueNameMissing = "Necessary section name";
 
 /// The queues of one spooler settings file.
 class QueueStore {

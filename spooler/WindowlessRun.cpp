@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "common/cli/ProgramDirectoryHelp.h"
 #include "common/settings/SettingsFileError.h"
 #include "spooler/SpoolerEngine.h"
 
@@ -41,48 +42,69 @@ void SleepUnlessStopped(const SpoolerEngine& engine, int seconds) {
 
 }  // namespace
 
-SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments) {
+namespace {
+
+using A = const SwitchArgument&;
+using O = SpoolerArguments&;
+
+// netspooler's own switches come last: dirspooler's table is the ones before them.
+constexpr Switch<SpoolerArguments> kSwitches[] = {
+    {{"--no-window", SwitchMatch::Exact, "", ValueKind::None,
+      "spool without a window, logging to standard error (also taken when there is no "
+      "display); SIGTERM or SIGINT stop after the current file"},
+     [](O o, A) { o.noWindow = true; }},
+    {{"--once", SwitchMatch::Exact, "", ValueKind::None,
+      "poll the queues one time and end (without a window)"},
+     [](O o, A) { o.once = true; }},
+    {{"--help", SwitchMatch::Exact, "", ValueKind::None, "show this help and end"},
+     [](O o, A) { o.help = true; }},
+    {{"-h", SwitchMatch::Exact, "", ValueKind::None, "the same as --help"},
+     [](O o, A) { o.help = true; }},
+    {{"--completion-bash", SwitchMatch::Exact, "", ValueKind::None,
+      "print the bash completion script of this program, made from this list, and end"},
+     [](O o, A) { o.completionBash = true; }},
+    {{"--set-password", SwitchMatch::Exact, "USER", ValueKind::Text,
+      "read the FTP password from standard input and store it scrambled in "
+      "netspooler.dat (then readable by its owner only); with USER, the FTP user name "
+      "too",
+      true},
+     [](O o, A a) {
+       o.setPassword = true;
+       o.passwordUser = std::string(a.value);
+     }},
+};
+constexpr std::size_t kNetOnly = 1;
+
+}  // namespace
+
+std::span<const Switch<SpoolerArguments>> SpoolerSwitches(SpoolerKind kind) {
+  const std::span<const Switch<SpoolerArguments>> all(kSwitches);
+  return kind == SpoolerKind::Net ? all : all.first(all.size() - kNetOnly);
+}
+
+SpoolerArguments ParseSpoolerArguments(SpoolerKind kind, const std::vector<std::string>& arguments) {
   SpoolerArguments a;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--no-window") {
-      a.noWindow = true;
-    } else if (arg == "--once") {
-      a.once = true;
-    } else if (arg == "--help" || arg == "-h") {
-      a.help = true;
-    } else if (arg == "--set-password") {
-      a.setPassword = true;
-      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
-        a.passwordUser = arguments[++i];
-      }
-    } else if (a.unknown.empty()) {
-      a.unknown = arg;
-    }
-  }
+  a.error = ParseDashSwitches(SpoolerSwitches(kind), arguments, a);
   return a;
 }
 
+std::string SpoolerProgramName(SpoolerKind kind) {
+  return kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
+}
+
 std::string SpoolerUsage(SpoolerKind kind) {
-  const std::string name = kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
+  const std::string name = SpoolerProgramName(kind);
   const std::string file(SpoolerSettingsFileName(kind));
-  std::string usage = "usage: " + name + " [--no-window [--once]]\n";
-  if (kind == SpoolerKind::Net) usage += "       " + name + " --set-password [USER]\n";
-  usage +=
-      "  --no-window  spool without a window, logging to standard error (also taken\n"
-      "               when there is no display); SIGTERM or SIGINT stop after the\n"
-      "               current file\n"
-      "  --once       poll the queues one time and end\n";
-  if (kind == SpoolerKind::Net) {
-    usage +=
-        "  --set-password [USER]\n"
-        "               read the FTP password from standard input and store it\n"
-        "               scrambled in " + file + " (then readable by its owner only);\n"
-        "               with USER, the FTP user name too\n";
-  }
-  return usage + "Settings and queues: " + file +
-         " in the program directory ($TALVERN_HOME when set).\n"
-         "The viewer: talvern of the program directory, else the one beside this program.\n";
+  const std::string intro =
+      "Usage: " + name + " [SWITCH]...\n" +
+      (kind == SpoolerKind::Net
+           ? "Fetches the reports waiting in the FTP directories of its queues, with the\n"
+             "pictures and included files they name, and hands each to the viewer talvern.\n"
+           : "Hands each report that arrives in the directories of its queues to the viewer\n"
+             "talvern.\n") +
+      "Settings and queues: " + file + " in the program directory (below).\n"
+      "The viewer: talvern of the program directory, else the one beside this program.\n";
+  return SwitchHelp({intro, "Switches:", kProgramDirectoryHelp}, SwitchInfos(SpoolerSwitches(kind)));
 }
 
 int RunWindowless(SpoolerKind kind, const std::string& programDir,

@@ -6,12 +6,15 @@
 // there is no display.
 //
 // Exit status: 0 after a normal end; 1 when the settings cannot be read or (netspooler
-// --once) the server cannot be reached; 2 for an unknown argument.
+// --once) the server cannot be reached; 2 for an unknown argument. The switches are
+// declared once, in SpoolerSwitches(); parser, --help and completion come from it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "common/cli/SwitchTable.h"
 #include "common/settings/SpoolSettings.h"
 
 namespace talvern {
@@ -21,17 +24,24 @@ struct SpoolerArguments {
   bool noWindow = false;
   bool once = false;
   bool help = false;
+  bool completionBash = false;
   /// --set-password [USER]: store the FTP login instead of spooling (netspooler only).
   bool setPassword = false;
   std::string passwordUser;
-  /// The first argument that is not understood (then nothing runs).
-  std::string unknown;
+  /// What was wrong with the arguments ("unknown argument: X"); then nothing runs.
+  std::string error;
 };
 
-/// Reads the arguments after the program name.
-SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments);
+/// The switches of a spooler, in the order arguments are compared with them.
+std::span<const Switch<SpoolerArguments>> SpoolerSwitches(SpoolerKind kind);
 
-/// The usage text of a spooler program.
+/// Reads the arguments after the program name.
+SpoolerArguments ParseSpoolerArguments(SpoolerKind kind, const std::vector<std::string>& arguments);
+
+/// "dirspooler" or "netspooler".
+std::string SpoolerProgramName(SpoolerKind kind);
+
+/// The --help text of a spooler program.
 std::string SpoolerUsage(SpoolerKind kind);
 
 /// Runs the spooler without a window until stopped (or one poll with once); returns the

@@ -220,8 +220,11 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
   const CommandLineDeliveryRun deliveryRun{options_.reportFile, programDir_,
                                            options_.emailLogFile, options_.progress};
   if (options_.emailSend) {
-    // Without recipient and subject there is nothing to send, and nothing is output.
-    return mailReady ? RunCommandLineEmail(parser, printObject, settings, deliveryRun, err) : 0;
+    if (mailReady) return RunCommandLineEmail(parser, printObject, settings, deliveryRun, err);
+    // Asked to mail and nothing went out: a script must not take that for a sent report.
+    err << "talvern: \"" << options_.reportFile << "\" was not sent: its EMAIL tag names no "
+        << (delivery.txtEmailTo.empty() ? "recipient (TO)" : "subject (SUBJECT)") << '\n';
+    return 1;
   }
   if (options_.emailShow) {
     if (!mailReady) return 0;
@@ -246,8 +249,8 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
     if (printObject.ShowPrintDialog()) return Unavailable("the print dialog of /PRINT", true, err);
     return PrintDirect(printObject, host, err);
   }
-  windows_->SetPreviewCaption("TALVERN - " + (parser.ReportTitle.empty() ? std::string("Print Preview")
-                                                                         : parser.ReportTitle));
+  // Without a title of its own the preview keeps "TALVERN - " and its translated caption.
+  if (!parser.ReportTitle.empty()) windows_->SetPreviewCaption("TALVERN - " + parser.ReportTitle);
   if (printObject.Preview()) {
     printObject.EndJob();  // returns when the preview window is closed
     return 0;

@@ -1,4 +1,5 @@
-// The command line of the viewer `talvern`, parsed into run options.
+// The command line of the viewer `talvern`, parsed into run options. Its switches are
+// declared once, in ViewerSwitches(); the parser, --help and the completion come from it.
 //
 // Contract:
 // - ParseCommandLine is pure: it reads the parameters (without the program name) and never
@@ -15,8 +16,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "common/cli/SwitchTable.h"
 
 namespace talvern {
 
@@ -76,12 +80,19 @@ struct ViewerOptions {
   std::optional<bool> deleteReport;
   /// "/SAVEPACKAGE": write the report's package to this file instead of any other output.
   std::string savePackageFile;
+  /// "--help" or "-h": print the help and do nothing else.
+  bool help = false;
+  /// "--completion-bash": print the bash completion script and do nothing else.
+  bool completionBash = false;
 };
+
+/// The viewer's switches, in the order parameters are compared with them.
+std::span<const Switch<ViewerOptions>> ViewerSwitches();
+
+/// The text of "talvern --help".
+std::string ViewerHelp();
 
 /// Reads the viewer's parameters (without the program name).
 ViewerOptions ParseCommandLine(const std::vector<std::string>& parameters);
-
-/// The export kind of a "/EXPORT-..." switch in capitals; None for an unknown format.
-ExportType ExportTypeOfSwitch(const std::string& upperSwitch);
 
 }  // namespace talvern

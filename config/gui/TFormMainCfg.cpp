@@ -132,7 +132,7 @@ QWidget* TFormMainCfg::BuildTalvernTab() {
   gridColor_ = Named<QTableWidget>(colorsBox, "GridColor");
   gridColor_->setColumnCount(2);
   gridColor_->setRowCount(static_cast<int>(kSchemeSeriesCount));
-  gridColor_->setHorizontalHeaderLabels({QStringLiteral("Serie #"), QStringLiteral("Color")});
+  gridColor_->setHorizontalHeaderLabels({QStringLiteral("Series #"), QStringLiteral("Color")});
   gridColor_->verticalHeader()->hide();
   gridColor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridColor_->horizontalHeader()->setStretchLastSection(true);
@@ -169,7 +169,7 @@ QWidget* TFormMainCfg::BuildMailTab() {
   txtMailPortV_ = AddEditWithButton(mail, "txtMailPortV", "SMTP Port", "btnMailDefPortV", "Default",
                                     &defPort);
   txtMailFromV_ = AddEdit(mail, "txtMailFromV", "From Email");
-  cmbMailAuthV_ = AddList(mail, "cmbMailAuthV", "Authentification", kMailAuthChoices);
+  cmbMailAuthV_ = AddList(mail, "cmbMailAuthV", "Authentication", kMailAuthChoices);
   txtMailUserV_ = AddEdit(mail, "txtMailUserV", "Auth Username");
   txtMailPassV_ = AddEdit(mail, "txtMailPassV", "Auth Password", true);
   chkUseSSL_ = AddCheck(mail, "chkUseSSL", "Use SSL");

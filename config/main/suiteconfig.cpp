@@ -1,31 +1,40 @@
 // suiteconfig: the settings editor of the suite. It edits the files in the program
-// directory ($TALVERN_HOME or the directory of this program) and needs a display.
+// directory (see ProgramDirectory) and needs a display.
 #include <QApplication>
 
-#include <cstring>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "common/settings/IniFile.h"
 #include "common/settings/ProgramDirectory.h"
+#include "common/settings/TalvernSettings.h"
+#include "common/ui/qt/QtTranslation.h"
 #include "config/ConfigModel.h"
+#include "config/ConfigSwitches.h"
 #include "config/gui/ConfigDialogs.h"
 #include "config/gui/TFormMainCfg.h"
 #include "viewer/printing/CupsDestinations.h"
 
 int main(int argc, char** argv) {
   using namespace talvern;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::cout << "Usage: suiteconfig\n"
-                   "Edits talvern.dat, dirspooler.dat, netspooler.dat, TALVERN.DEF and the\n"
-                   "escape definitions in spooldrv/ of the program directory ($TALVERN_HOME\n"
-                   "or the directory of this program).\n";
-      return 0;
-    }
+  const ConfigOptions options = ParseConfigArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (options.help) {
+    std::cout << ConfigHelp();
+    return 0;
+  }
+  if (options.completionBash) {
+    std::cout << BashCompletion("suiteconfig", SwitchInfos(ConfigSwitches()), false);
+    return 0;
   }
   try {
     QApplication app(argc, argv);
-    ConfigModel model(ProgramDirectory());
+    const std::string programDir = ProgramDirectory();
+    // Every window of the tool in the language of talvern.dat, however late it is created.
+    InstallWindowTranslation(WindowLookOf(
+        programDir, ReadTalvernSettings(IniFile(TalvernSettingsPath(programDir))).General, false));
+    ConfigModel model(programDir);
     QtConfigDialogs dialogs;
     UserRegistry registry;
     TFormMainCfg form(model, dialogs, InstalledPrinters(), registry);

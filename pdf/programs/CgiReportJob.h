@@ -8,16 +8,21 @@
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "common/cli/SwitchTable.h"
 
 namespace talvern {
 
 /// The command line of talverncgi.
 struct CgiReportOptions {
   bool hasParameters = false;       ///< at least one parameter was given
-  bool help = false;                ///< "--help" was given
+  bool help = false;                ///< "--help" or "-h" was given
+  bool completionBash = false;      ///< "--completion-bash" was given
   std::string reportFile;           ///< first parameter
+  std::string outputValue;          ///< value after exactly "/PDF", as given
   std::string outputFile = ".pdf";  ///< value after exactly "/PDF"
   bool log = false;                 ///< "/LOG"
 };
@@ -25,8 +30,14 @@ struct CgiReportOptions {
 /// Reads the parameters (without the program name); switches are case-insensitive.
 CgiReportOptions ParseCgiReportArguments(const std::vector<std::string>& parameters);
 
-/// The six lines printed when no parameter (or --help) is given.
+/// The six lines printed when no parameter is given (and at the head of --help).
 extern const char* const kCgiReportUsage;
+
+/// The switches of talverncgi, in the order parameters are compared with them.
+std::span<const Switch<CgiReportOptions>> CgiReportSwitches();
+
+/// The text of "talverncgi --help": the six lines and the switches.
+std::string CgiReportHelp();
 
 /// One run of talverncgi.
 class CgiReportJob {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/cli/ProgramDirectoryHelp.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/ResourceLimits.h"
 #include "common/settings/TalvernSettings.h"
@@ -14,50 +15,82 @@ namespace talvern {
 
 namespace fs = std::filesystem;
 
-const char* const kPdfConverterUsage =
+namespace {
+
+using A = const SwitchArgument&;
+using O = PdfConverterOptions&;
+
+constexpr Switch<PdfConverterOptions> kSwitches[] = {
+    {{"/FROMPAGE", SwitchMatch::Exact, "N", ValueKind::Number,
+      "first page written (not a number: from the first)"},
+     [](O o, A a) { o.fromPage = PageNumberParameter(a.value); }},
+    {{"/TOPAGE", SwitchMatch::Exact, "N", ValueKind::Number,
+      "last page written (not a number: to the last)"},
+     [](O o, A a) { o.toPage = PageNumberParameter(a.value); }},
+    // Any parameter whose first four characters are "/PDF" counts, even as another's value.
+    {{"/PDF", SwitchMatch::Prefix, "FILE", ValueKind::File,
+      "the PDF file to write; .pdf is appended when FILE has no extension (default: .pdf "
+      "in the current directory)"},
+     [](O o, A a) { o.outputValue = std::string(a.value); }},
+    {{"/LOG", SwitchMatch::Exact, "", ValueKind::None,
+      "write the engine's run log talvern.log in the program directory (the previous one "
+      "is deleted)"},
+     [](O o, A) { o.log = true; }},
+    {{"/DEL", SwitchMatch::Exact, "", ValueKind::None,
+      "delete the report file after the conversion"},
+     [](O o, A) { o.deleteReport = true; }},
+    {{"/NODEL", SwitchMatch::Exact, "", ValueKind::None,
+      "keep the report file (the default); the last of /DEL and /NODEL counts"},
+     [](O o, A) { o.deleteReport = false; }},
+    {{"--help", SwitchMatch::Exact, "", ValueKind::None, "show this help and end"},
+     [](O o, A) { o.help = true; }},
+    {{"-h", SwitchMatch::Exact, "", ValueKind::None, "the same as --help"},
+     [](O o, A) { o.help = true; }},
+    {{"--completion-bash", SwitchMatch::Exact, "", ValueKind::None,
+      "print the bash completion script of talvernpdf, made from this list, and end"},
+     [](O o, A) { o.completionBash = true; }},
+};
+
+constexpr std::string_view kIntro =
     "talvernpdf - converts a report file into a PDF file\n"
     "\n"
     "Format:\n"
     "        talvernpdf report.txt /pdf report.pdf [/frompage n] [/topage n] [/log]\n"
-    "                   [/del | /nodel]\n"
-    "\n"
+    "                   [/del | /nodel]\n";
+
+constexpr std::string_view kOutro =
     "The PDF file is written beside its final name and renamed when complete. A FIFO or a\n"
     "device is written straight, so the PDF can go down a pipe:\n"
     "        talvernpdf report.txt /pdf /dev/stdout | lp\n";
+
+}  // namespace
+
+std::span<const Switch<PdfConverterOptions>> PdfConverterSwitches() { return kSwitches; }
+
+std::string PdfConverterHelp() {
+  return SwitchHelp({kIntro, "Switches (in any letter case; a value is the next word):",
+                     std::string(kOutro) + "\n" + std::string(kProgramDirectoryHelp)},
+                    SwitchInfos(PdfConverterSwitches()));
+}
 
 PdfConverterOptions ParsePdfConverterArguments(const std::vector<std::string>& parameters) {
   PdfConverterOptions options;
   options.hasParameters = !parameters.empty();
   if (parameters.empty()) return options;
   options.reportFile = parameters.front();
-  std::string outputValue;
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    if (parameters[i] == "--help") options.help = true;
-    if (i == 0) continue;
-    // The value after /FROMPAGE, /TOPAGE and /PDF is examined as a switch in its turn.
-    const std::string next = i + 1 < parameters.size() ? parameters[i + 1] : std::string();
-    const std::string name = SwitchName(parameters[i]);
-    if (name == "/FROMPAGE") {
-      options.fromPage = PageNumberParameter(next);
-    } else if (name == "/TOPAGE") {
-      options.toPage = PageNumberParameter(next);
-    } else if (name.starts_with("/PDF")) {
-      outputValue = next;
-    } else if (name == "/LOG") {
-      options.log = true;
-    } else if (name == "/DEL") {
-      options.deleteReport = true;
-    } else if (name == "/NODEL") {
-      options.deleteReport = false;
-    }
-  }
-  options.outputFile = PdfOutputName(outputValue);
+  // The value after /FROMPAGE, /TOPAGE and /PDF is examined as a switch in its turn.
+  ParseSlashSwitches(PdfConverterSwitches(), parameters, {.prefixesOnValues = true}, options);
+  options.outputFile = PdfOutputName(options.outputValue);
   return options;
 }
 
 int PdfConverterJob::Run(std::ostream& out, std::ostream& err) const {
   if (options_.help) {
-    out << kPdfConverterUsage;
+    out << PdfConverterHelp();
+    return 0;
+  }
+  if (options_.completionBash) {
+    out << BashCompletion("talvernpdf", SwitchInfos(PdfConverterSwitches()), true);
     return 0;
   }
   TalvernSettings settings;

@@ -7,16 +7,21 @@
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "common/cli/SwitchTable.h"
 
 namespace talvern {
 
 /// The command line of talvernpdf.
 struct PdfConverterOptions {
   bool hasParameters = false;  ///< at least one parameter was given
-  bool help = false;           ///< "--help" was given
+  bool help = false;           ///< "--help" or "-h" was given
+  bool completionBash = false;  ///< "--completion-bash" was given
   std::string reportFile;      ///< first parameter
+  std::string outputValue;     ///< "/PDF" value as given
   std::string outputFile = ".pdf";  ///< "/PDF" value, ".pdf" appended without extension
   int fromPage = 0;            ///< "/FROMPAGE" value, 0 when missing or not a number
   int toPage = 0;              ///< "/TOPAGE" value, 0 when missing or not a number
@@ -27,8 +32,11 @@ struct PdfConverterOptions {
 /// Reads the parameters (without the program name); switches are case-insensitive.
 PdfConverterOptions ParsePdfConverterArguments(const std::vector<std::string>& parameters);
 
-/// Usage text printed for --help.
-extern const char* const kPdfConverterUsage;
+/// The switches of talvernpdf, in the order parameters are compared with them.
+std::span<const Switch<PdfConverterOptions>> PdfConverterSwitches();
+
+/// The text of "talvernpdf --help".
+std::string PdfConverterHelp();
 
 /// One run of talvernpdf.
 class PdfConverterJob {

@@ -15,29 +15,6 @@ std::vector<std::string> ProgramParameters(int argc, char** argv) {
   return parameters;
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  });
-  return out;
-}
-
-bool IsPathParameter(const std::string& parameter) {
-  if (parameter.empty()) return false;
-  std::error_code error;
-  const fs::path path(parameter);
-  if (fs::exists(path, error)) return true;
-  const fs::path parent = path.parent_path();
-  // "/PDF" lies in the root directory, which every switch would; that does not count.
-  if (parent.empty() || parent == path.root_path()) return false;
-  return fs::is_directory(parent, error);
-}
-
-std::string SwitchName(const std::string& parameter) {
-  return IsPathParameter(parameter) ? std::string() : UpperAscii(parameter);
-}
-
 bool IsStreamTarget(const std::string& name) {
   if (name.starts_with("/dev/") || name.starts_with("/proc/")) return true;
   std::error_code error;

@@ -1,4 +1,5 @@
-// Command-line helpers shared by talvernpdf and talverncgi.
+// Command-line helpers shared by talvernpdf and talverncgi (the viewer uses them too);
+// UpperAscii, IsPathParameter and SwitchName come with the switch tables.
 //
 // Switches start with "/", and so do absolute paths on this platform. A parameter that
 // names an existing file, or a file in an existing directory other than the root, is a
@@ -10,20 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cli/SwitchTable.h"
+
 namespace talvern {
 
 /// The parameters of a program without the program name.
 std::vector<std::string> ProgramParameters(int argc, char** argv);
-
-/// The text in ASCII capitals.
-std::string UpperAscii(std::string_view text);
-
-/// True when the parameter names an existing file or directory, or a file inside an
-/// existing directory other than the root.
-bool IsPathParameter(const std::string& parameter);
-
-/// The parameter in capitals when it may be a switch, empty when it is a path.
-std::string SwitchName(const std::string& parameter);
 
 /// True for an output written straight, never through a temporary file: an existing FIFO
 /// or character device, or a name under /dev or /proc (such as /dev/stdout).

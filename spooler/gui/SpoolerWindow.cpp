@@ -15,11 +15,14 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <iostream>
 
 #include "common/settings/IniFile.h"
 #include "common/settings/TalvernSettings.h"
 #include "common/ui/TTamIdioma.h"
 #include "common/ui/qt/QtComponent.h"
+#include "common/ui/qt/QtTranslation.h"
+#include "spooler/WindowlessRun.h"
 
 namespace talvern {
 namespace {
@@ -131,11 +134,9 @@ void SpoolerWindow::ShowTranslated() {
   try {
     const TalvernSettings settings =
         ReadTalvernSettings(IniFile(TalvernSettingsPath(programDir_)));
-    QtComponent form(this);
-    TTamIdioma lang;
-    lang.LanguageFile = LanguageFilePath(programDir_, settings.General);
-    lang.ObjStart = &form;
-    lang.Translate();
+    // Each time it shows: the language may have been changed since in suiteconfig.
+    ApplyWindowLook(this, WindowLookOf(programDir_, settings.General, false));
+    TTamIdioma lang = MessageTranslator(programDir_, settings.General);
     closeText_ = Q(lang.TranslateMessage("Close Spooler"));
   } catch (const std::exception& e) {
     log_.Add(std::string("Cannot translate the window: ") + e.what());
@@ -304,6 +305,13 @@ int RunSpoolerWindow(SpoolerKind kind, const std::string& programDir,
                      const std::string& viewerDir, int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the tray icon keeps the spooler alive
+  try {
+    // The other windows of the spooler (its dialogs) in the interface language too.
+    const TalvernSettings settings = ReadTalvernSettings(IniFile(TalvernSettingsPath(programDir)));
+    InstallWindowTranslation(WindowLookOf(programDir, settings.General, false));
+  } catch (const std::exception& e) {
+    std::cerr << SpoolerProgramName(kind) << ": the windows stay in English: " << e.what() << '\n';
+  }
   std::unique_ptr<SpoolerWindow> window;
   if (kind == SpoolerKind::Net) {
     window = std::make_unique<TMenuPrinFTP>(programDir, viewerDir, std::make_unique<QtSpoolerDialogs>());

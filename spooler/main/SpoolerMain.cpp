@@ -29,18 +29,18 @@ bool HasDisplay() {
 
 int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  const SpoolerArguments args = ParseSpoolerArguments(arguments);
+  const SpoolerArguments args = ParseSpoolerArguments(kind, arguments);
+  if (!args.error.empty()) {
+    std::cerr << SpoolerProgramName(kind) << ": " << args.error << '\n' << SpoolerUsage(kind);
+    return 2;
+  }
   if (args.help) {
     std::cout << SpoolerUsage(kind);
     return 0;
   }
-  if (!args.unknown.empty()) {
-    std::cerr << "unknown argument: " << args.unknown << '\n' << SpoolerUsage(kind);
-    return 2;
-  }
-  if (args.setPassword && kind != SpoolerKind::Net) {
-    std::cerr << "unknown argument: --set-password\n" << SpoolerUsage(kind);
-    return 2;
+  if (args.completionBash) {
+    std::cout << BashCompletion(SpoolerProgramName(kind), SwitchInfos(SpoolerSwitches(kind)), false);
+    return 0;
   }
   try {
     if (args.setPassword) {
@@ -52,7 +52,7 @@ int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
     }
     return RunSpoolerWindow(kind, ProgramDirectory(), ExecutableDirectory(), argc, argv);
   } catch (const std::exception& e) {
-    std::cerr << (kind == SpoolerKind::Net ? "netspooler: " : "dirspooler: ") << e.what() << '\n';
+    std::cerr << SpoolerProgramName(kind) << ": " << e.what() << '\n';
     return 1;
   }
 }

@@ -227,7 +227,7 @@ TEST_F(ConfigWindow, QueuesAreAddedSavedAndDeletedAtOnce) {
   Click("btnAddQueueWIN");
   EXPECT_FALSE(list->isEnabled());
   Click("btnSaveQueueWIN");
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Necesary section name"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Necessary section name"});
   Type("txtQueueNameWIN", "Sales");
   Type("txtDirQueueWIN", "/srv/in/sales");
   W<QComboBox>("cmbPrinterWIN")->setCurrentText("pdf");

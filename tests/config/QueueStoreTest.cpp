@@ -47,8 +47,8 @@ TEST(QueueStore, NamesThatCannotBeSectionNamesAreRefused) {
     const char* name;
     const char* message;
   } cases[] = {
-      {"", "Necesary section name"},
-      {"   ", "Necesary section name"},
+      {"", "Necessary section name"},
+      {"   ", "Necessary section name"},
       {"a]b", "\"]\""},
       {"a[b", "\"[\""},
       {"a=b", "\"=\""},

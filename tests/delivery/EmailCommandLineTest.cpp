@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/delivery/DeliveryTestSupport.h"
+#include "viewer/delivery/SmtpSender.h"
 
 namespace talvern {
 namespace {
@@ -30,7 +31,7 @@ class DeliveryEmail : public ViewerHome {
                                  Path("cert.pem").string(), "--key", Path("key.pem").string(),
                                  "--portfile", Path("ports").string(), "--listen", "plain:0",
                                  "--listen", "plain-auth:0", "--listen", "starttls-auth:0",
-                                 "--listen", "tls-auth:0"},
+                                 "--listen", "tls-auth:0", "--listen", "no-auth:0"},
         Path("ports"), Path("smtp-server.out"));
     ASSERT_TRUE(server_->Running()) << ReadFile(Path("smtp-server.out"));
     fs::create_directories(Path("tmp"));
@@ -200,6 +201,190 @@ TEST_F(DeliveryEmail, SendsTheReportAsPdfOrFailsClearly) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   }
   EXPECT_FALSE(fs::exists(Path("qevemail.log")));
+}
+
+/// The top-level header lines of a stored message, as sent (before any unfolding).
+std::vector<std::string> RawHeaderLines(const std::string& eml) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < eml.size()) {
+    const std::size_t end = eml.find("\r\n", start);
+    if (end == std::string::npos || end == start) break;
+    lines.push_back(eml.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(DeliveryEmail, LongHeadersAreFoldedAndAddressListsUseCommas) {
+  std::string to;
+  for (int i = 1; i <= 50; ++i) to += (i > 1 ? ";" : "") + ("reader" + std::to_string(i) + "@talvern.test");
+  std::string spaced;
+  while (spaced.size() < 1100) spaced += "Stock " + std::to_string(spaced.size()) + " ";
+  spaced.resize(1100);
+  spaced.back() = 'x';  // a trailing blank means nothing in a header
+  struct Case {
+    const char* name;
+    std::string subject;
+  } cases[] = {
+      {"a 1,100-character subject of words", spaced},
+      {"a 1,100-character subject of one word", std::string(1100, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Path("talvern.dat"),
+              "[General]\r\nTempDir=" + Path("tmp").string() + "/\r\n[Email]\r\nHost=127.0.0.1\r\n"
+              "Port=" + std::to_string(server_->Port("plain")) +
+                  "\r\nFrom=\"Sales, North\" <reports@talvern.test>\r\n");
+    const fs::path report =
+        Report("r.txt", "<EMAIL TO=\"" + to + "\" CC=\"Doe, John <john@talvern.test>;ann@talvern.test\" SUBJECT=\"" +
+                            c.subject + "\">\r\n" + kReportText);
+    const std::size_t before = FilesWithExtension(Path("mail"), ".eml").size();
+    const RunResult run = Talvern({report.string(), "/EMAIL", "/NOPROGRESS"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<fs::path> messages = FilesWithExtension(Path("mail"), ".eml");
+    ASSERT_EQ(messages.size(), before + 1);
+    const std::string eml = ReadFile(messages.back());
+    for (const std::string& line : RawHeaderLines(eml)) {
+      EXPECT_LE(line.size(), 998u) << line.substr(0, 60);
+      // Only a line that is one word (after its folding blank) may pass 78.
+      if (line.size() > 78) EXPECT_EQ(line.find(' ', 1), std::string::npos) << line.substr(0, 80);
+    }
+    fs::path json = messages.back();
+    json.replace_extension(".json");
+    const std::string envelope = ReadFile(json);
+    EXPECT_NE(envelope.find("\"reader50@talvern.test\", \"john@talvern.test\", \"ann@talvern.test\"]"),
+              std::string::npos)
+        << envelope;
+
+    fs::remove_all(Path("parts"));
+    fs::create_directories(Path("parts"));
+    const std::string read = "/usr/bin/python3 " +
+                             Quote(SourcePath("tests/delivery/read-mail.py").string()) + " " +
+                             Quote(messages.back().string()) + " " + Quote(Path("parts").string()) +
+                             " > " + Quote(Path("read.txt").string());
+    ASSERT_EQ(std::system(read.c_str()), 0);
+    const std::string headers = ReadFile(Path("read.txt"));
+    EXPECT_NE(headers.find("To addresses: 50\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("reader1@talvern.test, reader2@talvern.test,"), std::string::npos);
+    EXPECT_NE(headers.find("Cc addresses: 2\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("Cc: \"Doe, John\" <john@talvern.test>, ann@talvern.test\n"),
+              std::string::npos)
+        << headers;
+    EXPECT_NE(headers.find("From: \"Sales, North\" <reports@talvern.test>\n"), std::string::npos)
+        << headers;
+    EXPECT_NE(headers.find("Subject: " + c.subject + "\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("defects: 0\n"), std::string::npos) << headers;
+  }
+}
+
+struct RefusedMailCase {
+  const char* name;
+  /// Lines of section Email beside Host and Port.
+  std::string email;
+  std::string tag;
+  const char* message;
+};
+
+TEST_F(DeliveryEmail, NothingToSendFailsAndKeepsTheReport) {
+  const RefusedMailCase cases[] = {
+      {"no sender anywhere", "", "TO=\"a@talvern.test\" SUBJECT=\"Stock\"",
+       "The Email not sent::no sender is set (From in section Email"},
+      {"a blank sender", "From=  <>  \r\n", "TO=\"a@talvern.test\" SUBJECT=\"Stock\"",
+       "no sender is set"},
+      {"a copy but no recipient", "From=reports@talvern.test\r\n",
+       "CC=\"a@talvern.test\" SUBJECT=\"Stock\"", "was not sent: its EMAIL tag names no recipient (TO)"},
+      {"no EMAIL tag at all", "From=reports@talvern.test\r\n", "",
+       "was not sent: its EMAIL tag names no recipient (TO)"},
+      {"no subject", "From=reports@talvern.test\r\n", "TO=\"a@talvern.test\"",
+       "was not sent: its EMAIL tag names no subject (SUBJECT)"},
+  };
+  for (const RefusedMailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Path("talvern.dat"),
+              "[General]\r\nTempDir=" + Path("tmp").string() + "/\r\n[Email]\r\nHost=127.0.0.1\r\n"
+              "Port=" + std::to_string(server_->Port("plain")) + "\r\n" + c.email);
+    const fs::path report =
+        Report("r.txt", (std::string(c.tag).empty() ? "" : "<EMAIL " + c.tag + ">\r\n") + kReportText);
+    const RunResult run = Talvern({report.string(), "/EMAIL", "/DEL", "/NOPROGRESS"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(report)) << "the report is kept";
+    EXPECT_EQ(NewCommands(), "") << "nothing reached the server";
+    EXPECT_TRUE(fs::is_empty(Path("tmp")));
+  }
+}
+
+TEST_F(DeliveryEmail, WarnsWhenAPasswordWouldGoInClearOrNowhere) {
+  WriteFile(Path("talvern.dat"),
+            "[General]\r\nTempDir=" + Path("tmp").string() + "/\r\n[Email]\r\nHost=127.0.0.1\r\n"
+            "Port=" + std::to_string(server_->Port("no-auth")) +
+                "\r\nFrom=reports@talvern.test\r\nSaveLog=1\r\nAuth=2\r\nUsername=tester\r\n"
+                "Password=secret\r\nUseSSL=0\r\n");
+  const fs::path report = Report("r.txt", "<EMAIL TO=\"a@talvern.test\" SUBJECT=\"Stock\">\r\n" +
+                                              std::string(kReportText));
+  const RunResult run =
+      Talvern({report.string(), "/EMAIL", "/NOPROGRESS", "/LOGEMAIL", "warn.log"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string log = ReadFile(Path("warn.log"));
+  for (const char* warning : {"the mail server offers no authentication",
+                              "password is sent without encryption"}) {
+    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    EXPECT_NE(log.find(warning), std::string::npos) << log;
+  }
+  EXPECT_EQ(NewCommands().find(" AUTH "), std::string::npos) << "no AUTH to a server without it";
+}
+
+/// A server that holds its reply to the final dot of DATA for a few seconds.
+class DeliverySlowServer : public ViewerHome {
+ protected:
+  void SetUp() override {
+    ViewerHome::SetUp();
+    if (std::system("/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null") != 0) {
+      GTEST_SKIP() << "python3-aiosmtpd is not installed";
+    }
+    server_ = std::make_unique<ServerProcess>(
+        std::vector<std::string>{SourcePath("tests/infra/smtp-server.py").string(), "--maildir",
+                                 Path("mail").string(), "--portfile", Path("ports").string(),
+                                 "--listen", "plain:0", "--data-delay", "4"},
+        Path("ports"), Path("smtp-server.out"));
+    ASSERT_TRUE(server_->Running()) << ReadFile(Path("smtp-server.out"));
+  }
+  void TearDown() override {
+    server_.reset();
+    ViewerHome::TearDown();
+  }
+  std::unique_ptr<ServerProcess> server_;
+};
+
+TEST_F(DeliverySlowServer, TheFinalReplyHasItsOwnLongerWait) {
+  struct Case {
+    const char* name;
+    long finalReplySeconds;
+    bool accepted;
+  } cases[] = {
+      // The ordinary wait (2 s) is shorter than the server's 4 s: only the final reply's counts.
+      {"a final wait longer than the server takes", 20, true},
+      {"a final wait shorter than the server takes", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmtpAccount account;
+    account.host = "127.0.0.1";
+    account.port = std::to_string(server_->Port("plain"));
+    account.timeoutSeconds = 2;
+    account.finalReplySeconds = c.finalReplySeconds;
+    SmtpSender sender(account, {});
+    const SmtpOutcome outcome = sender.Send(
+        "reports@talvern.test", {"a@talvern.test"},
+        "From: reports@talvern.test\r\nTo: a@talvern.test\r\nSubject: Slow\r\n\r\nBody\r\n");
+    EXPECT_EQ(outcome.accepted, c.accepted) << outcome.error;
+    EXPECT_FALSE(outcome.cancelled);
+    if (!c.accepted) {
+      EXPECT_NE(outcome.error.find("did not answer within 2 s after the message"), std::string::npos)
+          << outcome.error;
+    }
+  }
 }
 
 }  // namespace

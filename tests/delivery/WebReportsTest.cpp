@@ -148,6 +148,11 @@ TEST_F(DeliveryWeb, RefusalsFailWithTheirMessageAndKeepTheReport) {
        "holds no result line", "1 LoadSections\n2 UploadReport\n"},
       {"an HTTP error", "{" + sections + ", \"UploadReport\": {\"status\": 500, \"body\": \"\"}}",
        "HTTP status 500", "1 LoadSections\n2 UploadReport\n"},
+      // Followed, the redirect would be request 3 (the same server under another path).
+      {"a redirected upload",
+       "{" + sections + ", \"UploadReport\": [{\"status\": 302, \"location\": "
+       "\"http://127.0.0.1:{port}/Moved?Method=UploadReport\"}, {\"body\": \"code=0\\r\\n\"}]}",
+       "redirected the upload to \"http://127.0.0.1:", "1 LoadSections\n2 UploadReport\n"},
       {"no sections", "{\"LoadSections\": {\"body\": \"code=1003\\r\\n\"}}",
        "1003 - Not found Sections in server", "1 LoadSections\n"},
       {"a section reply without a result line",

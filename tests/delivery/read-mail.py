@@ -3,8 +3,10 @@
 
 usage: read-mail.py MESSAGE.eml OUTDIR
 Prints one "name: value" line for From, To, Cc, Subject (decoded) and
-Disposition-Notification-To, "body: " and the decoded plain-text body on one line (lines
-joined with "|"), and "attachment: NAME" per attachment, whose bytes go to OUTDIR/NAME.
+Disposition-Notification-To, "NAME addresses: N" for To and Cc (the addresses a reader
+sees), "defects: N" (what the parser found wrong in the headers), "body: " and the decoded
+plain-text body on one line (lines joined with "|"), and "attachment: NAME" per
+attachment, whose bytes go to OUTDIR/NAME.
 """
 import email, email.header, email.policy, os, sys
 
@@ -13,6 +15,10 @@ with open(sys.argv[1], "rb") as f:
 for name in ("From", "To", "Cc", "Subject", "Disposition-Notification-To"):
     value = message.get(name)
     print(f"{name}: {'' if value is None else str(value)}")
+    if name in ("To", "Cc") and value is not None:
+        print(f"{name} addresses: {len(value.addresses)}")
+defects = len(message.defects) + sum(len(getattr(message[n], "defects", ())) for n in message.keys())
+print(f"defects: {defects}")
 for part in message.walk():
     if part.is_multipart():
         continue

@@ -12,7 +12,10 @@ Listeners (--listen MODE:PORT, PORT 0 picks a free port):
   plain-auth     no TLS, AUTH required (PLAIN, LOGIN, CRAM-MD5 in clear)
   starttls-auth  STARTTLS and AUTH required
   tls-auth       implicit TLS, AUTH required
+  no-auth        no TLS, and AUTH never offered (a relay that takes mail from anyone)
 A recipient whose local part is "refused" gets "550 5.1.1 Mailbox refused".
+--data-delay SECONDS holds the reply to the final dot of DATA that long (a server that
+scans attachments).
 When every listener is bound, --portfile gets one "MODE PORT" line per listener.
 """
 import argparse, asyncio, hashlib, hmac, itertools, json, os, secrets, signal, ssl, time
@@ -24,12 +27,13 @@ MODES = {
     "plain-auth": (False, False, False, True),
     "starttls-auth": (False, True, True, True),
     "tls-auth": (True, False, False, True),
+    "no-auth": (False, False, False, False),
 }
 
 
 class Handler:
-    def __init__(self, maildir, user, password, mode):
-        self.maildir, self.mode = maildir, mode
+    def __init__(self, maildir, user, password, mode, data_delay=0.0):
+        self.maildir, self.mode, self.data_delay = maildir, mode, data_delay
         self.user, self.password = user.encode(), password.encode()
         self.counter = itertools.count(1)
 
@@ -52,6 +56,8 @@ class Handler:
         with open(base + ".eml.part", "wb") as f:
             f.write(envelope.original_content or envelope.content)
         os.rename(base + ".eml.part", base + ".eml")
+        if self.data_delay:
+            await asyncio.sleep(self.data_delay)
         return "250 2.0.0 OK queued"
 
     def authenticator(self, server, session, envelope, mechanism, auth_data):
@@ -96,6 +102,7 @@ async def main():
     ap.add_argument("--user", default="tester")
     ap.add_argument("--password", default="secret")
     ap.add_argument("--portfile")
+    ap.add_argument("--data-delay", type=float, default=0.0)
     a = ap.parse_args()
     os.makedirs(a.maildir, exist_ok=True)
     commands_log = os.path.join(a.maildir, "commands.log")
@@ -108,7 +115,7 @@ async def main():
     for listener in a.listen:
         mode, port = listener.rsplit(":", 1)
         implicit, offered, required, auth_required = MODES[mode]
-        handler = Handler(a.maildir, a.user, a.password, mode)
+        handler = Handler(a.maildir, a.user, a.password, mode, a.data_delay)
         cls = logging_smtp(commands_log, mode)
 
         def factory(h=handler, cls=cls, offered=offered, required=required,
@@ -116,7 +123,9 @@ async def main():
             # aiosmtpd does not count implicit TLS as TLS: AUTH must not wait for STARTTLS there.
             return cls(h, hostname="localhost", ident="talvern-test-smtpd",
                        tls_context=context if offered else None, require_starttls=required,
-                       auth_required=auth_required, auth_require_tls=offered,
+                       auth_required=auth_required,
+                       # aiosmtpd offers AUTH only over TLS then, which no-auth never has.
+                       auth_require_tls=offered or h.mode == "no-auth",
                        authenticator=h.authenticator)
         server = await loop.create_server(factory, "127.0.0.1", int(port),
                                           ssl=context if implicit else None)

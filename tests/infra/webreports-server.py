@@ -7,7 +7,9 @@ The fixture maps a method name (the value of "Method=" in the query) to its repl
   {"LoadSections": {"body": "code=0\\r\\nA|Accounts\\r\\n"},
    "LoadLogin": [{"body": "code=1002\\r\\n"}, {"body": "code=0\\r\\n"}],
    "LoadReport": {"file": "/path/to/package.pdv", "status": 200}}
-A list is answered in order, its last entry repeating; "file" sends that file's bytes.
+A list is answered in order, its last entry repeating; "file" sends that file's bytes;
+"location" adds a Location header ("{port}" in it becomes the server's port), as in
+{"UploadReport": {"status": 302, "location": "http://127.0.0.1:{port}/Moved?Method=Up"}}.
 A method missing from the fixture gets "code=1020".
 
 Every request is logged raw: DIR/request-N.bin holds the bytes as received (request line,
@@ -24,7 +26,7 @@ served = {}
 def reply_for(fixture, method):
     entry = fixture.get(method)
     if entry is None:
-        return 200, b"code=1020\r\n"
+        return 200, b"code=1020\r\n", None
     if isinstance(entry, list):
         with lock:
             n = served.get(method, 0)
@@ -35,7 +37,7 @@ def reply_for(fixture, method):
             body = f.read()
     else:
         body = entry.get("body", "").encode("latin-1")
-    return entry.get("status", 200), body
+    return entry.get("status", 200), body, entry.get("location")
 
 
 class Handler(socketserver.StreamRequestHandler):
@@ -68,9 +70,12 @@ class Handler(socketserver.StreamRequestHandler):
             f.write(raw)
         with lock, open(os.path.join(self.server.logdir, "requests.log"), "a") as f:
             f.write(f"{n} {method}\n")
-        status, payload = reply_for(self.server.fixture, method)
+        status, payload, location = reply_for(self.server.fixture, method)
         reason = "OK" if status < 400 else "Error"
-        self.wfile.write(f"HTTP/1.0 {status} {reason}\r\nContent-Type: text/plain\r\n"
+        extra = ""
+        if location:
+            extra = "Location: " + location.replace("{port}", str(self.server.server_address[1])) + "\r\n"
+        self.wfile.write(f"HTTP/1.0 {status} {reason}\r\nContent-Type: text/plain\r\n{extra}"
                          f"Content-Length: {len(payload)}\r\n\r\n".encode() + payload)
 
 

@@ -45,6 +45,11 @@ void EmailDelivery::LogLine(const std::string& line) {
   if (saveLog_) logFile_.Write(line);
 }
 
+void EmailDelivery::Warn(const std::string& warning) {
+  LogLine(warning);
+  listener_.Message(warning);
+}
+
 DeliveryResult EmailDelivery::Finish(bool ok, const std::string& detail) {
   DeliveryResult result;
   result.ok = ok;
@@ -71,6 +76,12 @@ DeliveryResult EmailDelivery::SendReport(const EmailForm& formIn) {
   if (recipients.empty()) return Finish(false, "the message has no recipient");
   if (TrimBlanks(mail.Host).empty()) {
     return Finish(false, "no mail server is set (Host in section Email of the settings)");
+  }
+  // A mail without a sender is dropped by filters downstream and its bounces go nowhere.
+  if (EnvelopeAddress(form.txtEmailFrom).empty()) {
+    return Finish(false,
+                  "no sender is set (From in section Email of the settings, or the report's "
+                  "FROM)");
   }
 
   LogLine("Exporting report...");
@@ -106,11 +117,15 @@ DeliveryResult EmailDelivery::SendReport(const EmailForm& formIn) {
     const std::string warning =
         "Warning: the mail server's certificate is not verified (VerifyCert=0 in section "
         "Email of the settings)";
-    LogLine(warning);
-    listener_.Message(warning);
+    Warn(warning);
+  }
+  if (SmtpLoginOptions(mail.Auth) != "" && !tls) {
+    Warn("Warning: the mail server's password is sent without encryption (Auth is set and "
+         "UseSSL=0 in section Email of the settings)");
   }
 
   SmtpSender sender(account, Control);
+  sender.OnWarning = [this](const std::string& warning) { Warn(warning); };
   sender.OnCommand = [this](const std::string& line) { if (saveLog_) LogLine(line); };
   sender.OnResponse = [this](const std::string& line) { if (saveLog_) LogLine(line); };
   sender.OnRequestDone = [this](int request, int error) {

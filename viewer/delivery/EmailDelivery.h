@@ -6,8 +6,10 @@
 // Contract:
 // - SendReport runs to the end before it returns (the transfer pumps the caller's events)
 //   and always ends with exactly one listener Finished call, also returned.
-// - Nothing is sent without a recipient, without a server, or with CRAM-SHA1 (which the
-//   mail library does not offer). Success means the server took the message and no reply
+// - Nothing is sent without a recipient, without a server, without a sender, or with
+//   CRAM-SHA1 (which the mail library does not offer). A password that would go without
+//   TLS, or to a server that offers no authentication, is warned about (process log,
+//   e-mail log and a message). Success means the server took the message and no reply
 //   failed; "Email sended!" is logged only then. A failure's message is "The Email not
 //   sent::" and the first failing reply (or the transport's error).
 // - The attachment is a file created exclusively in TempDir and removed on every path.
@@ -69,6 +71,8 @@ class EmailDelivery {
  private:
   DeliveryResult Finish(bool ok, const std::string& detail);
   void LogLine(const std::string& line);
+  /// To the process log, the e-mail log and the user (a box, or standard error).
+  void Warn(const std::string& warning);
 
   const TalvernSettings& settings_;
   std::string programDir_;

@@ -3,8 +3,11 @@
 //
 // Contract: ComposeMailMessage is pure apart from reading nothing; every header value has
 // CR and LF stripped, the subject is RFC 2047 encoded when it holds 8-bit characters, the
-// body is quoted-printable when it does, and lines end with CR LF. The SMTP transport does
-// the dot-stuffing.
+// body is quoted-printable when it does, and lines end with CR LF. Every header line is
+// folded at 78 characters where a blank allows it and is never longer than 998 (RFC 5322
+// 2.1.1, 2.2.3): a word that would be is sent as encoded words. Address headers list their
+// addresses separated by commas, whatever separator the report used. The SMTP transport
+// does the dot-stuffing.
 #pragma once
 
 #include <chrono>
@@ -34,6 +37,17 @@ struct MailMessage {
 /// byte outside printable ASCII, else unchanged; CR and LF are stripped first. Encoded
 /// words are at most 75 characters and are folded onto continuation lines.
 std::string EncodeHeaderText(std::string_view value);
+
+/// The header "Name: value" with CR LF, folded: the words are joined by single blanks,
+/// and a line that would pass 78 characters breaks before a word instead (a word is never
+/// split). Empty words keep the blanks of the value without ever starting a fold.
+std::string FoldedHeader(std::string_view name, const std::vector<std::string>& words);
+
+/// The addresses of a To, Cc or From field as the headers write them: split at ";" (the
+/// report's separator), trimmed, empty pieces skipped, and a display name quoted when it
+/// holds a character that would split or end it in a reader (a comma, for instance), or
+/// encoded when it holds 8-bit characters.
+std::vector<std::string> HeaderAddresses(std::string_view field);
 
 /// Base64 of the bytes in lines of 76 characters, each ended by CR LF.
 std::string Base64Lines(std::string_view bytes);

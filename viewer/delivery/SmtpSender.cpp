@@ -4,7 +4,9 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -23,9 +25,22 @@ struct ListDeleter {
 /// credentials, and turns final replies into finished requests.
 class SmtpDialogue {
  public:
-  SmtpDialogue(SmtpSender& sender, SmtpOutcome& outcome) : sender_(sender), outcome_(outcome) {}
+  SmtpDialogue(SmtpSender& sender, SmtpOutcome& outcome, bool loginWanted)
+      : sender_(sender), outcome_(outcome), loginWanted_(loginWanted) {}
+
+  /// Something went over the connection (or was handed to it).
+  void Active() { lastActivity_ = std::chrono::steady_clock::now(); }
+  /// The whole message has been handed to the library (it may read ahead of DATA).
+  void MessageHandedOver() { messageRead_ = true; }
+  /// How long the connection has been silent, and whether the final reply is awaited.
+  std::chrono::steady_clock::duration Silence() const {
+    return std::chrono::steady_clock::now() - lastActivity_;
+  }
+  /// After DATA's 354 with the whole message read: the final dot's reply is awaited.
+  bool AwaitingFinalReply() const { return inData_ && messageRead_; }
 
   void Command(std::string_view line) {
+    Active();
     if (inAuth_) {
       Emit(sender_.OnCommand, "****");  // a credential answer of the AUTH exchange
       return;
@@ -33,11 +48,17 @@ class SmtpDialogue {
     const std::string verb = UpperWord(line);
     if (verb == "AUTH") {
       inAuth_ = true;
+      authSent_ = true;
       const std::size_t mechEnd = line.find(' ', 5);
       Emit(sender_.OnCommand, std::string(line.substr(0, std::min(mechEnd, line.size()))) +
                                   (mechEnd != std::string_view::npos ? " ****" : ""));
       request_ = kSmtpAuth;
       return;
+    }
+    if (verb == "MAIL" && loginWanted_ && !authSent_ && sender_.OnWarning) {
+      sender_.OnWarning(
+          "Warning: the mail server offers no authentication; the mail is sent without "
+          "logging in (Auth in section Email of the settings)");
     }
     Emit(sender_.OnCommand, std::string(line));
     if (verb == "EHLO") request_ = kSmtpEhlo;
@@ -50,6 +71,7 @@ class SmtpDialogue {
   }
 
   void Reply(std::string_view line) {
+    Active();
     Emit(sender_.OnResponse, std::string(line));
     int code = 0;
     if (line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3, [](char c) {
@@ -62,7 +84,9 @@ class SmtpDialogue {
       outcome_.failed = true;
       outcome_.firstFailure = line.size() > 4 ? std::string(line.substr(4)) : std::string();
     }
+    if (code == 354) inData_ = true;
     if (code == 334 || code == 354) return;  // the exchange goes on (AUTH, DATA)
+    inData_ = false;  // a final reply: in DATA, the one to the final dot
     if (request_ == kSmtpAuth) inAuth_ = false;
     if (request_ >= 0 && sender_.OnRequestDone) sender_.OnRequestDone(request_, code >= 400 ? code : 0);
     request_ = -1;
@@ -85,11 +109,19 @@ class SmtpDialogue {
   SmtpOutcome& outcome_;
   int request_ = kSmtpConnect;  // the greeting completes the connect
   bool inAuth_ = false;
+  bool loginWanted_;
+  bool authSent_ = false;
+  bool messageRead_ = false;
+  bool inData_ = false;
+  std::chrono::steady_clock::time_point lastActivity_ = std::chrono::steady_clock::now();
 };
 
 int DebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-  if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
   auto* dialogue = static_cast<SmtpDialogue*>(user);
+  if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) {
+    if (type == CURLINFO_DATA_OUT || type == CURLINFO_SSL_DATA_OUT) dialogue->Active();
+    return 0;
+  }
   std::string_view text(data, size);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -107,6 +139,7 @@ int DebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user
 
 struct UploadSource {
   const std::string* data;
+  SmtpDialogue* dialogue;
   std::size_t offset = 0;
 };
 
@@ -115,6 +148,10 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user) {
   const std::size_t n = std::min(size * count, source->data->size() - source->offset);
   std::copy_n(source->data->data() + source->offset, n, buffer);
   source->offset += n;
+  source->dialogue->Active();
+  // The library knows the size and asks no further: the final dot follows these bytes
+  // once the server has said 354.
+  if (source->offset == source->data->size()) source->dialogue->MessageHandedOver();
   return n;
 }
 
@@ -173,10 +210,14 @@ SmtpOutcome SmtpSender::Send(const std::string& mailFrom,
   curl_easy_setopt(h, CURLOPT_PROXY, "");  // never an environment proxy
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+  // The library has one reply time-out for every step; it gets the longest, and the pump
+  // below holds every other step to the ordinary one. The final reply itself is awaited
+  // inside the library (which blocks there), so only the library's time-out ends it.
+  const long longest = std::max(account_.timeoutSeconds, account_.finalReplySeconds);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, account_.timeoutSeconds);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, account_.timeoutSeconds);
+  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, longest);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, account_.timeoutSeconds);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, longest);
   // The connection ends with the message, so that QUIT belongs to this send's dialogue.
   curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
 
@@ -203,21 +244,45 @@ SmtpOutcome SmtpSender::Send(const std::string& mailFrom,
   curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt.get());
   curl_easy_setopt(h, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
 
-  UploadSource source{&message};
+  SmtpDialogue dialogue(*this, outcome, !loginOptions.empty());
+  UploadSource source{&message, &dialogue};
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadCallback);
   curl_easy_setopt(h, CURLOPT_READDATA, &source);
   curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
 
-  SmtpDialogue dialogue(*this, outcome);
   curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, DebugCallback);
   curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogue);
 
-  const TransferStatus status = RunTransfer(h, control_);
-  outcome.cancelled = status.cancelled;
+  std::atomic<bool> stop{false};
+  long silentLimit = 0;
+  TransferControl control;
+  control.cancel = &stop;
+  control.pump = [this, &stop, &dialogue, &silentLimit] {
+    if (control_.pump) control_.pump();
+    if (control_.cancel != nullptr && control_.cancel->load()) {
+      stop = true;
+      return;
+    }
+    const long limit =
+        dialogue.AwaitingFinalReply() ? account_.finalReplySeconds : account_.timeoutSeconds;
+    if (dialogue.Silence() > std::chrono::seconds(limit)) {
+      silentLimit = limit;
+      stop = true;
+    }
+  };
+  const TransferStatus status = RunTransfer(h, control);
+  outcome.cancelled = status.cancelled && silentLimit == 0;
   outcome.accepted = status.code == CURLE_OK;
-  if (!outcome.accepted) outcome.error = status.error;
+  if (silentLimit != 0) {
+    outcome.error = "the mail server did not answer within " + std::to_string(silentLimit) + " s";
+  } else if (status.code == CURLE_OPERATION_TIMEDOUT && dialogue.AwaitingFinalReply()) {
+    outcome.error = "the mail server did not answer within " + std::to_string(longest) +
+                    " s after the message; it may have been delivered all the same";
+  } else if (!outcome.accepted) {
+    outcome.error = status.error;
+  }
   // The easy handle is cleaned up here, while the dialogue it reports to still lives.
   easy.reset();
   return outcome;

@@ -9,7 +9,13 @@
 //   line sent after it until the server's final answer is masked.
 // - Refused recipients do not stop the others; the send stops at a failure that makes the
 //   rest pointless (connect, TLS, AUTH, MAIL FROM, every recipient refused).
-// - Environment proxies are ignored; time-out 15 seconds; IPv4.
+// - Environment proxies are ignored; IPv4. The server has 15 seconds for every step
+//   (connect, each reply, each stretch of the upload), except the reply to the final dot
+//   of DATA, which may take 10 minutes (RFC 5321 4.5.3.2.6): servers that scan the
+//   attachment answer late, and giving up early makes the retry a duplicate. The library
+//   waits for that reply without returning: the pump is not called meanwhile.
+// - Credentials given to a server that offers no authentication are not sent, and the
+//   mail goes on unauthenticated; OnWarning says so before MAIL FROM.
 #pragma once
 
 #include <functional>
@@ -35,6 +41,8 @@ struct SmtpAccount {
   bool verifyCert = true;
   std::string caFile;
   long timeoutSeconds = 15;
+  /// The wait for the reply after the final dot of DATA.
+  long finalReplySeconds = 600;
 };
 
 /// Request numbers of the step log, as the e-mail form has always numbered them.
@@ -79,6 +87,8 @@ class SmtpSender {
   std::function<void(const std::string&)> OnResponse;
   /// A request finished: its number and its error (the reply code when 400 or more, else 0).
   std::function<void(int request, int error)> OnRequestDone;
+  /// Something the user should know that does not stop the send.
+  std::function<void(const std::string&)> OnWarning;
 
   /// Sends `message` from `mailFrom` to `recipients` (envelope addresses).
   SmtpOutcome Send(const std::string& mailFrom, const std::vector<std::string>& recipients,

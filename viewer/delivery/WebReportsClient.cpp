@@ -24,6 +24,9 @@ std::string Credentials(std::string_view user, std::string_view scrambled) {
   return "&username=" + UrlEncode(user) + "&password=" + UrlEncode(scrambled);
 }
 
+// A URL named in a message: its query may echo the credentials, so it is left out.
+std::string WithoutQuery(std::string_view url) { return std::string(url.substr(0, url.find('?'))); }
+
 }  // namespace
 
 std::string LoadLoginQuery(std::string_view user, std::string_view scrambled) {
@@ -90,7 +93,9 @@ WebResponse WebReportsClient::Request(const std::string& query, const std::strin
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent_.c_str());
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  // An upload is posted once, to the server of the settings: a redirect could hand the
+  // report and the account to another host.
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, uploadBody == nullptr ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT, 30L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
@@ -120,6 +125,15 @@ WebResponse WebReportsClient::Request(const std::string& query, const std::strin
   }
   long httpStatus = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &httpStatus);
+  if (uploadBody != nullptr && httpStatus >= 300 && httpStatus < 400) {
+    const char* target = nullptr;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target);
+    response.error = "the server redirected the upload to " +
+                     (target != nullptr ? "\"" + WithoutQuery(target) + "\"" : std::string("elsewhere")) +
+                     " (HTTP status " + std::to_string(httpStatus) + "); it was not sent there";
+    response.body.clear();
+    return response;
+  }
   if (httpStatus >= 400) {
     response.error = "the server answered with HTTP status " + std::to_string(httpStatus);
     return response;

@@ -6,7 +6,8 @@
 // - Every query value is URL-encoded (UrlEncode), so that an "&" or "%" in a user name, a
 //   scrambled password or an identifier cannot change the request.
 // - The URL carries the scrambled password: it is never logged nor put into an error.
-// - Redirects are followed (at most 5); time-out 30 seconds; a proxy only when the
+// - Redirects of queries are followed (at most 5); an upload's redirect is never followed
+//   and fails the request with its target (without the query); time-out 30 seconds; a proxy only when the
 //   settings name one (environment proxies are ignored). An HTTP status of 400 or more
 //   fails the request.
 #pragma once

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/ui/TTamIdioma.h"
 #include "print/PrintPages.h"
 
 namespace talvern {
@@ -21,6 +23,24 @@ class MessageBoxes {
   virtual bool Confirm(QWidget* parent, const std::string& question) = 0;
   /// The about box.
   virtual void About(QWidget* parent) = 0;
+};
+
+/// Message boxes in the interface language: every text goes through section Messages of
+/// the language file first ("The Email not sent::detail" has its known part translated),
+/// so that no window needs to look its messages up itself.
+class TranslatedMessageBoxes final : public MessageBoxes {
+ public:
+  explicit TranslatedMessageBoxes(std::unique_ptr<MessageBoxes> shown) : shown_(std::move(shown)) {}
+  /// The language of the messages from now on (before: shown as written).
+  void SetLanguage(TTamIdioma language) { language_ = std::move(language); }
+
+  void ShowMessage(QWidget* parent, const std::string& text) override;
+  bool Confirm(QWidget* parent, const std::string& question) override;
+  void About(QWidget* parent) override { shown_->About(parent); }
+
+ private:
+  std::unique_ptr<MessageBoxes> shown_;
+  TTamIdioma language_;
 };
 
 /// What the print dialog opens with.

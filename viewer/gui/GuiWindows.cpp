@@ -5,6 +5,8 @@
 
 #include "common/settings/ProgramDirectory.h"
 #include "common/settings/ProgramFiles.h"
+#include "common/ui/ViewerSkinProperties.h"
+#include "common/ui/qt/QtTranslation.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/chart/GraphGen.h"
 #include "viewer/gui/delivery/DeliveryButtons.h"
@@ -27,13 +29,21 @@ void EnsureApplication(const std::string& programName) {
 
 GuiWindows::GuiWindows(PrintHost& printers, std::unique_ptr<MessageBoxes> messages,
                        std::unique_ptr<PrintDialogRunner> printDialog, UserRegistry registry)
-    : messages_(messages ? std::move(messages) : std::make_unique<QtMessageBoxes>()),
+    : messages_(std::make_unique<TranslatedMessageBoxes>(
+          messages ? std::move(messages) : std::make_unique<QtMessageBoxes>())),
       printDialog_(printDialog ? std::move(printDialog) : std::make_unique<QtPrintDialogRunner>()),
       host_(printers, *messages_, *printDialog_, std::move(registry)) {}
 
 void GuiWindows::PreparePreview(const PreviewSetup& setup, ViewerCommands commands) {
   host_.SetSetup(setup);
   commands_ = std::move(commands);
+  if (commands_.Settings != nullptr) {
+    // Every window the run opens, the preview and each dialog, in the interface language
+    // and skin, however late it is created.
+    const GeneralSettings& general = commands_.Settings->General;
+    messages_->SetLanguage(MessageTranslator(commands_.ProgramDir, general));
+    InstallWindowTranslation(WindowLookOf(commands_.ProgramDir, general, true, ViewerSkinProperties()));
+  }
   HookPreviewDialogs(host_, *messages_, commands_);
   if (commands_.Parser == nullptr) return;
   // The chart wizard and the delivery dialogs read the run's engine and recorded pages.

@@ -39,7 +39,8 @@ class GuiWindows final : public ViewerWindows {
   const ViewerCommands& Commands() const { return commands_; }
 
  private:
-  std::unique_ptr<MessageBoxes> messages_;
+  // Every message box of the run, in the interface language.
+  std::unique_ptr<TranslatedMessageBoxes> messages_;
   std::unique_ptr<PrintDialogRunner> printDialog_;
   QtPrintHost host_;
   ViewerCommands commands_;

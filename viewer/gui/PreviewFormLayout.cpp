@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "common/ui/qt/QtTranslation.h"
 #include "viewer/gui/ComponentWidgets.h"
 #include "viewer/gui/PageScrollBox.h"
 #include "viewer/gui/PageSlot.h"
@@ -43,6 +44,8 @@ QGroupBox* TPreviewForm::Group(QWidget* parent, const char* name) {
 
 void TPreviewForm::BuildWindow() {
   NameComponent(this, PreviewFormComponents(), "PreviewForm");
+  // Translated first, then "TALVERN - " goes before the caption.
+  setProperty(kCaptionPrefixProperty, QStringLiteral("TALVERN - "));
   resize(kDesignWidth, kDesignHeight);
   setMinimumWidth(kMinimumWidth);
   setSizeGripEnabled(true);

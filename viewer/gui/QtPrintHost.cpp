@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "common/values/Win1252.h"
 #include "print/PrintDrv.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/PrintBarForm.h"
@@ -25,7 +26,8 @@ bool QtPrintHost::PrinterInstalled() { return !InstalledPrinters().empty(); }
 
 void QtPrintHost::SetCaption(const std::string& caption) {
   caption_ = caption;
-  if (preview_) preview_->setWindowTitle(QString::fromStdString(caption));
+  // A report title is report text, in Windows-1252 like the report's body.
+  if (preview_) preview_->setWindowTitle(QString::fromStdString(Win1252ToUtf8(caption)));
 }
 
 QWidget* QtPrintHost::DialogParent() const {
@@ -45,7 +47,10 @@ void QtPrintHost::ShowPreview(TMWPrintObject& printObject, Percentages startPerc
   form.ApplySetup(setup_);
   form.SetPrinterInstalled(PrinterInstalled());
   if (OnPreviewCreated) OnPreviewCreated(form);
-  if (!caption_.empty()) form.setWindowTitle(QString::fromStdString(caption_));
+  // The window is translated when polished ("TALVERN - " and its translated caption); a
+  // report's own title replaces that afterwards.
+  form.ensurePolished();
+  if (!caption_.empty()) form.setWindowTitle(QString::fromStdString(Win1252ToUtf8(caption_)));
   form.Open(startPercent);
   if (OnPreviewShown) {
     QTimer::singleShot(0, &form, [this, &form] { OnPreviewShown(form); });

@@ -70,7 +70,9 @@ class ViewerWindows {
   virtual void Attach(TMWPrintObject& printObject) = 0;
   /// Hands the preview its settings and the run's operations.
   virtual void PreparePreview(const PreviewSetup& setup, ViewerCommands commands) = 0;
-  /// Caption of the preview window ("TALVERN - " and the report's title).
+  /// Caption of the preview window when the report set a title ("TALVERN - " and the
+  /// title, Windows-1252 like the report); without one the preview shows "TALVERN - " and
+  /// its translated caption.
   virtual void SetPreviewCaption(const std::string& caption) = 0;
   /// The last print dialog was cancelled (nothing was printed, by the user's choice).
   virtual bool PrintDialogCancelled() const = 0;

@@ -32,10 +32,11 @@ class LanguageAndSkin : public ::testing::Test {
 
   /// Runs a report with talvern.dat's Language and Skin; `inPreview` sees the window.
   int Run(const std::string& language, const std::string& skin,
-          const std::function<void(TPreviewForm&, GuiWindows&)>& inPreview) {
+          const std::function<void(TPreviewForm&, GuiWindows&)>& inPreview,
+          const std::string& head = "") {
     WriteText(dir_ / "talvern.dat", "[General]\r\nLanguage=" + language + "\r\nSkin=" + skin + "\r\n");
     const fs::path report = dir_ / "report.txt";
-    WriteText(report, PagesReport(2));
+    WriteText(report, head + PagesReport(2));
     ViewerJob job(ParseCommandLine({report.string()}), dir_.Path().string());
     job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
     job.Windows = [this, inPreview](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
@@ -82,6 +83,25 @@ TEST_F(LanguageAndSkin, TheSpanishFileChangesThePreviewTheExportDialogAndTheProg
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(shown);
   EXPECT_EQ(err.find("Warning:"), std::string::npos) << err;
+}
+
+TEST_F(LanguageAndSkin, TheCaptionIsTranslatedThenPrefixedAndAReportTitleIsDecodedLikeItsBody) {
+  struct Case {
+    const char* language;
+    std::string head;
+    const char* caption;
+  } cases[] = {
+      {"spanish.lng", "", "TALVERN - Vista previa"},
+      {"english.lng", "", "TALVERN - Print Preview"},
+      // A report written in Windows-1252, title included.
+      {"spanish.lng", "<REPORT TITLE=\"R\xe9sum\xe9 2026\">\r\n", "TALVERN - R\xc3\xa9sum\xc3\xa9 2026"},
+  };
+  for (const Case& c : cases) {
+    QString caption;
+    Run(c.language, "Default", [&](TPreviewForm& form, GuiWindows&) { caption = form.windowTitle(); },
+        c.head);
+    EXPECT_EQ(caption.toStdString(), c.caption) << c.language;
+  }
 }
 
 TEST_F(LanguageAndSkin, ABrokenSkinValueLeavesThePreviewShowingWithOneWarning) {

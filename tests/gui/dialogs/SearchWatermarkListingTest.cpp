@@ -75,7 +75,7 @@ TEST_F(SearchDialog, IgnoreCaseFindsEveryCaseListsThePagesAndGoesToTheFirst) {
 TEST_F(SearchDialog, APhraseOverTwoTextsIsNotFoundAndNothingFoundSaysSo) {
   Open(Lines({"<BODY>", "Name <B>Gold</B> member"}));
   Search("Name Gold", true, false);
-  EXPECT_EQ(messages_.messages, std::vector<std::string>{"No encontro texto"});
+  EXPECT_EQ(messages_.messages, std::vector<std::string>{"Text not found"});
   EXPECT_EQ(form_->CurrentPage(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "viewer/delivery/DeliveryListener.h"
+#include "viewer/gui/delivery/DeliveryText.h"
 #include "viewer/gui/GuiServices.h"
 
 namespace talvern {
@@ -20,7 +21,8 @@ class DialogListener final : public DeliveryListener {
       : dialog_(dialog), log_(log), boxes_(boxes) {}
 
   void LogLine(const std::string& line) override {
-    log_->appendPlainText(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    // Report text (a recipient, a subject) in Windows-1252, like every report text shown.
+    log_->appendPlainText(FromReportText(line));
   }
   void Message(const std::string& text) override {
     if (!text.empty()) boxes_.ShowMessage(dialog_, text);

@@ -6,7 +6,6 @@
 
 #include "common/settings/TalvernSettings.h"
 #include "common/ui/TTamIdioma.h"
-#include "common/ui/ViewerSkinProperties.h"
 #include "common/ui/qt/QtTranslation.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/QtPrintHost.h"
@@ -138,13 +137,9 @@ void HookPreviewDialogs(QtPrintHost& host, MessageBoxes& messages, const ViewerC
       return translate(message) + (dots ? "..." : "");
     };
   }
-  host.OnPreviewCreated = [context, settings, programDir](TPreviewForm& form) mutable {
+  host.OnPreviewCreated = [context](TPreviewForm& form) mutable {
     if (context.printObject == nullptr) context.printObject = &form.PrintObject();
     AttachPreviewDialogs(form, context);
-    if (settings == nullptr) return;
-    // Once the report has been interpreted and before the preview shows.
-    TranslateApplication(programDir, settings->General);
-    ApplySkinToApplication(programDir, settings->General, ViewerSkinProperties());
   };
 }
 

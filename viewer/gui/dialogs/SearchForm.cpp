@@ -139,7 +139,7 @@ void TfrmSearch::RunSearch() {
     } else {
       // Marks of an earlier search may have gone.
       redraw_();
-      messages_.ShowMessage(this, "No encontro texto");
+      messages_.ShowMessage(this, "Text not found");
     }
   } catch (const std::exception& e) {
     messages_.ShowMessage(this, e.what());

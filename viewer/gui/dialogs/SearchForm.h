@@ -5,7 +5,7 @@
 // - Prepare() is "showing": first tab (or the results tab after a search that found
 //   something), colours Black on White, "Ignore Case" on, marking off.
 // - RunSearch() searches, shows the upper-cased text when ignoring case, goes to the first
-//   page found and redraws through the callbacks, or shows "No encontro texto"; then the
+//   page found and redraws through the callbacks, or shows "Text not found" (in the interface language); then the
 //   dialog closes. Nothing leaves a Qt handler.
 // - A double click on a page number of the results goes to that page.
 #pragma once
