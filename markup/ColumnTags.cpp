@@ -309,12 +309,15 @@ void TViewParser::WriteColumnText(int n, std::string_view& rest) {
     po.PopY();
     po.NewLine();
   }
-  while (!text.empty() && po.TextWidth(text) > c.Width) text.remove_suffix(1);
+  // The field is expanded before it is cut to the column's width: what is measured is
+  // what the page shows, and a variable's name cut short would show as itself.
   std::string expanded;
   if (OemChars || HasExpansion(text)) {
     expanded = ExpandText(ConvertOemChars(std::string(text)));
+    if (HasExpansion(text)) RecordShown(text, expanded);
     text = expanded;
   }
+  while (!text.empty() && po.TextWidth(text) > c.Width) text.remove_suffix(1);
   if (c.Align == 1) {
     po.WriteColumnCentered(n, TrimView(text), kCurrentLine);
   } else if (c.Align == 2) {

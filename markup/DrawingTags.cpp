@@ -178,8 +178,14 @@ void TViewParser::ImgTag() {
     }
   } while (!CurrentToken().empty());
 
-  const std::string fileName = ResolveReportFile(ExpandText(source));
+  const std::string wanted = ExpandText(source);
+  const std::string fileName = ResolveReportFile(wanted);
   image.FileName = fileName;
+  if (fileName.empty() && !TrimView(wanted).empty()) {
+    Note("Picture \"" + wanted + "\" not found (report \"" + ReportFile + "\", line " +
+         std::to_string(reportLine_) +
+         "): looked in the current directory, the program directory and the report's directory");
+  }
 
   double naturalWidth = 0;
   double naturalHeight = 0;

@@ -201,6 +201,8 @@ void TViewParser::Reset() {
   Events.clear();
   GroupLines.clear();
   Variables.clear();
+  Shown.clear();
+  groupLineNumbers_.clear();
   CurrentShape = TType_Draw{};
   GroupHeight = 0;
   GroupFixedHeight = false;
@@ -313,18 +315,27 @@ void TViewParser::Procesa_Archivo() {
 
   WriteLog("Paso Prepara_Pagina");
   const std::size_t count = ReportLines.size();
-  for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
-    reportLine_ = i + 1;
-    replayedLines_ = 0;
-    if (OnEscLinea && LineWithinBound(ReportLines[i])) {
-      ReportLines.Replace(i, OnEscLinea(std::string(ReportLines[i])));
+  try {
+    for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
+      reportLine_ = i + 1;
+      replayedLines_ = 0;
+      if (OnEscLinea && LineWithinBound(ReportLines[i])) {
+        ReportLines.Replace(i, OnEscLinea(std::string(ReportLines[i])));
+      }
+      // No handler changes ReportLines, so the line is read in place.
+      InterpretLine(ReportLines[i]);
+      if (OnProcesaLinea) {
+        OnProcesaLinea(static_cast<int>((i + 1) * 100 / ReportLines.size()));
+      }
     }
-    // No handler changes ReportLines, so the line is read in place.
-    InterpretLine(ReportLines[i]);
-    if (OnProcesaLinea) {
-      OnProcesaLinea(static_cast<int>((i + 1) * 100 / ReportLines.size()));
-    }
+  } catch (const ReportLimitError& e) {
+    // The pages up to the bound stay with the print object, which the host ends as usual:
+    // the output holds them and the run fails with the message.
+    pageEventDepth_ = 0;
+    Omit(e.what());
+    return;
   }
+  EndOfCharts();
 }
 
 void TViewParser::Carga_Defaults() {
@@ -472,6 +483,7 @@ void TViewParser::WriteTextSegment(std::string_view& rest) {
   std::string expanded;
   if (HasExpansion(segment) || OemChars) {
     expanded = ConvertOemChars(ExpandText(std::string(segment)));
+    if (!InHeader && !InFooter && HasExpansion(segment)) RecordShown(segment, expanded);
     segment = expanded;
   }
   TextWritten = true;
@@ -568,7 +580,15 @@ std::string TViewParser::ResolveReportFile(const std::string& name) const {
   }
   if (FileExists(path)) return path;
   path = JoinDir(ProgramDir, ToPath(name));
-  return FileExists(path) ? path : std::string();
+  if (FileExists(path)) return path;
+  // A report converted from another directory finds the files that lie beside it.
+  const std::filesystem::path own = ToPath(name);
+  const std::filesystem::path reportDir = std::filesystem::path(ReportFile).parent_path();
+  if (own.is_relative() && !reportDir.empty()) {
+    path = (reportDir / own).string();
+    if (FileExists(path)) return path;
+  }
+  return {};
 }
 
 void TViewParser::IncludeTag() {
@@ -643,7 +663,7 @@ void TViewParser::IncludeTag() {
 // The page events interrupt whatever line caused the break; the state of that line (its
 // tag tokens and whether it wrote text) is kept across the event's own lines.
 void TViewParser::ParserBeforeNewPage() {
-  if (++pagesCompleted_ > Limits.MaxPages) {
+  if (++pagesCompleted_ > Limits.MaxPages && Limits.MaxPages > 0) {
     throw ReportLimitError("report \"" + ReportFile + "\" has more than " +
                              std::to_string(Limits.MaxPages) +
                              " pages (setting MaxPages); stopped at line " +
