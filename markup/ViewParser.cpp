@@ -315,6 +315,12 @@ void TViewParser::Procesa_Archivo() {
 
   WriteLog("Paso Prepara_Pagina");
   const std::size_t count = ReportLines.size();
+  interpreting_ = true;
+  // Whatever ends the loop, the job's end that follows is no longer the report's.
+  struct Interpreting {
+    bool& flag;
+    ~Interpreting() { flag = false; }
+  } interpreting{interpreting_};
   try {
     for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
       reportLine_ = i + 1;
@@ -663,12 +669,15 @@ void TViewParser::IncludeTag() {
 // The page events interrupt whatever line caused the break; the state of that line (its
 // tag tokens and whether it wrote text) is kept across the event's own lines.
 void TViewParser::ParserBeforeNewPage() {
-  if (++pagesCompleted_ > Limits.MaxPages && Limits.MaxPages > 0) {
+  // A page break while the report runs would start a page beyond the bound: the report
+  // stops before it, and the page being completed gets its furniture when the job ends.
+  if (interpreting_ && Limits.MaxPages > 0 && pagesCompleted_ + 1 >= Limits.MaxPages) {
     throw ReportLimitError("report \"" + ReportFile + "\" has more than " +
                              std::to_string(Limits.MaxPages) +
                              " pages (setting MaxPages); stopped at line " +
                              std::to_string(reportLine_));
   }
+  ++pagesCompleted_;
   const bool written = TextWritten;
   const TagTokens tokens = tags_;
   const int cursor = TokenCursor;

@@ -271,6 +271,7 @@ class TViewParser {
   bool BlockTakes(std::size_t bytes);
   int pageEventDepth_ = 0;
   std::int64_t pagesCompleted_ = 0;
+  bool interpreting_ = false;  // the report's lines are being interpreted (not the job's end)
   std::int64_t includedLines_ = 0;
   std::int64_t replayedLines_ = 0;  // band lines replayed for the current report line
   std::int64_t blockBytes_ = 0;     // text collected by the open band, group or memo

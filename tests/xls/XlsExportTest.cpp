@@ -232,15 +232,15 @@ TEST(XlsExport, NotesOnWhatASheetCannotHold) {
   const std::string file = "\"" + out.file.string() + "\": sheet \"Sheet1\", ";
   EXPECT_EQ(out.notes,
             (std::vector<std::string>{
-                file + "row 1, column 300: cell left out: a sheet has 256 columns",
-                file + "row 1, column 257: cell left out: a sheet has 256 columns",
-                file + "row 1, column 2: range not merged: it overlaps a merged range (its value is kept)",
-                file + "row 2, column 250: merged range over columns 250 to 259 cut at column 256, "
+                file + "row 2, column 300: cell left out: a sheet has 256 columns",
+                file + "row 2, column 257: cell left out: a sheet has 256 columns",
+                file + "row 2, column 2: range not merged: it overlaps a merged range (its value is kept)",
+                file + "row 3, column 250: merged range over columns 250 to 259 cut at column 256, "
                        "the last of a sheet",
-                file + "row 3, column 2: text of 40000 characters cut to the 32767 a cell holds"}));
+                file + "row 4, column 2: text of 40000 characters cut to the 32767 a cell holds"}));
   const std::string dump = DumpXls(out.file);
-  EXPECT_NE(dump.find("merge IP2:IV2"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("B3 text 'xxxx"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("merge IP3:IV3"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("B4 text 'xxxx"), std::string::npos) << dump;
 }
 
 // Progress after every line; a workbook that cannot be saved is an error naming the file,

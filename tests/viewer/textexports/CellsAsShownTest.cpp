@@ -152,7 +152,6 @@ TEST(CellsAsShown, SylkReadByLibreOfficeAndXlrd) {
                        "    print([xlrd.sheet.ctype_text[c.ctype] + ':' + str(c.value) for c in s.row(r)])\n";
   EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + py.string() + "' '" + xls.string() + "'"),
             "['text:Item', 'text:Amount']\n"
-            "['empty:', 'empty:']\n"
             "['text:Report Stock list of " + ThisYear() + "', 'empty:']\n"
             "['text:Bolt', 'number:1000.5']\n"
             "['text:Nut', 'number:2000.25']\n"
@@ -192,7 +191,6 @@ TEST(CellsAsShown, WorkbookReadByXlrd) {
                        "    print([xlrd.sheet.ctype_text[c.ctype] + ':' + str(c.value) for c in s.row(r)])\n";
   EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + py.string() + "' '" + file.string() + "'"),
             "['text:Item', 'text:Amount']\n"
-            "['empty:', 'empty:']\n"
             "['text:Report Stock list of " + ThisYear() + "', 'empty:']\n"
             "['text:Bolt', 'number:1000.5']\n"
             "['text:Nut', 'number:2000.25']\n"
