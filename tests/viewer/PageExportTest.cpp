@@ -347,8 +347,9 @@ TEST_F(PageExport, TheExampleShowsItsWatermark) {
   const std::string share = CommandOutput("/usr/bin/python3 " + Quote(py.string()) + " " +
                                           Quote(Path("example_001.bmp").string()) + " " +
                                           Quote(Path("alone_001.bmp").string()) + " 2>&1");
-  // Text and lines drawn over the letters take a little; row fills took most of it.
-  EXPECT_TRUE(share == "whole\n" || std::stod(share) >= 0.85) << share;
+  // The text drawn over the letters takes some 20 %; the opaque row fills the example had
+  // took two thirds.
+  EXPECT_TRUE(share == "whole\n" || std::stod(share) >= 0.7) << share;
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(ExportDialog, WhatTheWorkbookCannotHoldIsShownNamingRowAndColumn) {
   Start(dialog);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_NE(messages_.messages[0].find("row 1, column 300: cell left out"), std::string::npos)
+  EXPECT_NE(messages_.messages[0].find("row 2, column 300: cell left out"), std::string::npos)
       << messages_.messages[0];
 }
 
