@@ -309,15 +309,15 @@ void TViewParser::WriteColumnText(int n, std::string_view& rest) {
     po.PopY();
     po.NewLine();
   }
-  // The field is expanded before it is cut to the column's width: what is measured is
-  // what the page shows, and a variable's name cut short would show as itself.
+  const std::string_view field = text;
+  while (!text.empty() && po.TextWidth(text) > c.Width) text.remove_suffix(1);
   std::string expanded;
   if (OemChars || HasExpansion(text)) {
     expanded = ExpandText(ConvertOemChars(std::string(text)));
-    if (HasExpansion(text)) RecordShown(text, expanded);
+    // Kept under the whole field, which is what the exports meet in the line.
+    if (HasExpansion(text)) RecordShown(field, expanded);
     text = expanded;
   }
-  while (!text.empty() && po.TextWidth(text) > c.Width) text.remove_suffix(1);
   if (c.Align == 1) {
     po.WriteColumnCentered(n, TrimView(text), kCurrentLine);
   } else if (c.Align == 2) {
