@@ -6,6 +6,7 @@
 // SYLK sheet).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,17 @@ std::string ThisYear() {
   return std::to_string(local.tm_year + 1900);
 }
 
+// The first sheet of a workbook as xlrd reads it: one line per row, each cell as its type
+// and value.
+std::string XlrdRows(const std::filesystem::path& workbook) {
+  const std::filesystem::path py = workbook.parent_path() / "readxls.py";
+  std::ofstream(py) << "import sys, xlrd\n"
+                       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                       "for r in range(s.nrows):\n"
+                       "    print([xlrd.sheet.ctype_text[c.ctype] + ':' + str(c.value) for c in s.row(r)])\n";
+  return CommandOutput("/usr/bin/python3 '" + py.string() + "' '" + workbook.string() + "'");
+}
+
 TEST(CellsAsShown, ThePageGotTheTextsTheExportsShow) {
   ReportRun run = RunReport(kShownReport);
   const std::vector<std::string> texts = run.po->Texts();
@@ -145,12 +157,7 @@ TEST(CellsAsShown, SylkReadByLibreOfficeAndXlrd) {
   exporter.Execute();
   const std::filesystem::path xls = LibreOfficeConvert(file, "xls:MS Excel 97");
   ASSERT_FALSE(xls.empty()) << "LibreOffice made no .xls from " << file;
-  const std::filesystem::path py = run.dir / "readxls.py";
-  std::ofstream(py) << "import sys, xlrd\n"
-                       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                       "for r in range(s.nrows):\n"
-                       "    print([xlrd.sheet.ctype_text[c.ctype] + ':' + str(c.value) for c in s.row(r)])\n";
-  EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + py.string() + "' '" + xls.string() + "'"),
+  EXPECT_EQ(XlrdRows(xls),
             "['text:Item', 'text:Amount']\n"
             "['text:Report Stock list of " + ThisYear() + "', 'empty:']\n"
             "['text:Bolt', 'number:1000.5']\n"
@@ -184,12 +191,7 @@ TEST(CellsAsShown, WorkbookReadByXlrd) {
   TexpXLSfile exporter(*run.parser);
   exporter.FileName = file.string();
   exporter.Execute();
-  const std::filesystem::path py = run.dir / "readxls.py";
-  std::ofstream(py) << "import sys, xlrd\n"
-                       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                       "for r in range(s.nrows):\n"
-                       "    print([xlrd.sheet.ctype_text[c.ctype] + ':' + str(c.value) for c in s.row(r)])\n";
-  EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + py.string() + "' '" + file.string() + "'"),
+  EXPECT_EQ(XlrdRows(file),
             "['text:Item', 'text:Amount']\n"
             "['text:Report Stock list of " + ThisYear() + "', 'empty:']\n"
             "['text:Bolt', 'number:1000.5']\n"
