@@ -181,7 +181,10 @@ void TViewParser::ImgTag() {
   const std::string wanted = ExpandText(source);
   const std::string fileName = ResolveReportFile(wanted);
   image.FileName = fileName;
-  if (fileName.empty() && !TrimView(wanted).empty()) {
+  if (const std::string refused = fileName.empty() ? RefusedReportFile(wanted) : "";
+      !refused.empty()) {
+    Note("Picture \"" + refused + "\" is outside " + FileRoot + "; skipped");
+  } else if (fileName.empty() && !TrimView(wanted).empty()) {
     Note("Picture \"" + wanted + "\" not found (report \"" + ReportFile + "\", line " +
          std::to_string(reportLine_) +
          "): looked in the current directory, the program directory and the report's directory");
