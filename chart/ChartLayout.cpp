@@ -14,6 +14,10 @@ namespace {
 constexpr Color kBlack = 0x000000;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kGrid = 0xC0C0C0;
+// A title too wide for the picture is set smaller, down to this size in points, and then
+// broken over at most kTitleLines lines.
+constexpr int kMinTitleSize = 7;
+constexpr std::size_t kTitleLines = 2;
 
 struct LegendEntry {
   std::string text;
@@ -57,6 +61,13 @@ class Layouter {
     Text(kBlack, font, left + (right - left - Measure(font, shown).width) / 2, y, shown);
   }
 
+  /// The title centred between left and right from top, shrunk or wrapped to fit; the
+  /// height it takes.
+  int Title(int left, int right, int top);
+  /// Text broken at blanks into lines at most width wide, at most maxLines of them; a
+  /// word wider than a line, and the last line when text is left over, are cut.
+  std::vector<std::string> Wrap(const CanvasFont& font, const std::string& text, int width,
+                                std::size_t maxLines);
   std::vector<LegendEntry> LegendEntries() const;
   int LegendWidth(const std::vector<LegendEntry>& entries, int limit);
   void Legend(const std::vector<LegendEntry>& entries, int left, int top, int right, int bottom);
@@ -84,6 +95,53 @@ class Layouter {
   double slot_ = 0;
 };
 
+int Layouter::Title(int left, int right, int top) {
+  CanvasFont font = TitleFont();
+  const std::string& title = data_.Title();
+  const int width = right - left;
+  while (font.size > kMinTitleSize && Measure(font, title).width > width) --font.size;
+  const std::vector<std::string> lines =
+      Measure(font, title).width <= width ? std::vector<std::string>{title}
+                                          : Wrap(font, title, width, kTitleLines);
+  const int lineHeight = Measure(font, "Ag").height;
+  int y = top;
+  for (const std::string& line : lines) {
+    CentredText(font, line, left, right, y);
+    y += lineHeight;
+  }
+  return y - top;
+}
+
+std::vector<std::string> Layouter::Wrap(const CanvasFont& font, const std::string& text, int width,
+                                        std::size_t maxLines) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size() && lines.size() < maxLines) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at >= text.size()) break;
+    if (lines.size() + 1 == maxLines) {
+      lines.push_back(Fit(font, text.substr(at), width));
+      break;
+    }
+    // The longest run of whole words that fits; a single word that does not is cut.
+    std::size_t end = at;
+    for (std::size_t blank = text.find(' ', at);; blank = text.find(' ', blank + 1)) {
+      const std::size_t candidate = blank == std::string::npos ? text.size() : blank;
+      if (Measure(font, text.substr(at, candidate - at)).width > width) break;
+      end = candidate;
+      if (blank == std::string::npos) break;
+    }
+    if (end == at) {
+      const std::string cut = Fit(font, text.substr(at), width);
+      if (cut.empty()) break;
+      end = at + cut.size();
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
 std::vector<LegendEntry> Layouter::LegendEntries() const {
   std::vector<LegendEntry> entries;
   const bool pie = chart_.Kind() == ChartKind::Pie;
@@ -107,14 +165,22 @@ void Layouter::Legend(const std::vector<LegendEntry>& entries, int left, int top
   const int textHeight = Measure(font, "Ag").height;
   const int swatch = Px(10);
   const int step = std::max(textHeight, swatch) + Px(4);
+  // Entries that would fall off the picture are counted on the last line that fits.
+  const std::size_t room = bottom - top >= step ? static_cast<std::size_t>((bottom - top) / step) : 0;
+  const std::size_t shown = entries.size() <= room ? entries.size() : (room > 0 ? room - 1 : 0);
   int y = top;
-  for (const LegendEntry& entry : entries) {
-    if (y + step > bottom) break;  // the rest would fall off the picture
+  for (std::size_t i = 0; i < shown; ++i) {
+    const LegendEntry& entry = entries[i];
     const int middle = y + std::max(textHeight, swatch) / 2;
     Box(entry.color, left, middle - swatch / 2, left + swatch, middle - swatch / 2 + swatch);
     const int textLeft = left + swatch + Px(6);
     Text(kBlack, font, textLeft, middle - textHeight / 2, Fit(font, entry.text, right - textLeft));
     y += step;
+  }
+  if (shown < entries.size() && room > 0) {
+    const int middle = y + std::max(textHeight, swatch) / 2;
+    Text(kBlack, font, left, middle - textHeight / 2,
+         Fit(font, "+ " + std::to_string(entries.size() - shown) + " more", right - left));
   }
 }
 
@@ -269,11 +335,7 @@ DisplayList Layouter::Chart() {
   Box(kWhite, 0, 0, width, height);
   const int pad = Px(8);
   int top = pad;
-  if (!data_.Title().empty()) {
-    const CanvasFont font = TitleFont();
-    CentredText(font, data_.Title(), pad, width - pad, pad);
-    top += Measure(font, "Ag").height + Px(6);
-  }
+  if (!data_.Title().empty()) top += Title(pad, width - pad, pad) + Px(6);
   int plotRight = width - pad;
   const std::vector<LegendEntry> entries = LegendEntries();
   if (chart_.ShowLegend && !entries.empty()) {

@@ -56,13 +56,33 @@ ChartScale ComputeScale(double low, double high, int gapCount, double fixedGap) 
 }
 
 std::string FormatScaleValue(double value, double gap) {
+  if (std::fabs(value) < gap * 1e-9) value = 0;  // no "-0"
+  if (gap >= kCompactScaleGap && value != 0) {
+    // Mantissa and power of ten: as many digits as tell neighbouring lines apart.
+    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int gapExponent = static_cast<int>(std::floor(std::log10(gap) + 1e-9));
+    const double gapMantissa = gap / std::pow(10.0, gapExponent);
+    int decimals = std::clamp(exponent - gapExponent, 0, 6) +
+                   (std::fabs(gapMantissa - std::round(gapMantissa)) > 1e-6 ? 1 : 0);
+    decimals = std::min(decimals, 6);
+    double mantissa = value / std::pow(10.0, exponent);
+    const double scale = std::pow(10.0, decimals);
+    if (std::fabs(std::round(mantissa * scale) / scale) >= 10) {
+      mantissa /= 10;
+      ++exponent;
+    }
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, mantissa, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return "?";
+    return std::string(buffer, result.ptr) + "E" + std::to_string(exponent);
+  }
   int decimals = 0;
   // Enough decimals that two neighbouring lines never read alike (gap 2.5 needs one).
   while (decimals < 6 && std::fabs(gap * std::pow(10.0, decimals) -
                                    std::round(gap * std::pow(10.0, decimals))) > 1e-6) {
     ++decimals;
   }
-  if (std::fabs(value) < gap * 1e-9) value = 0;  // no "-0"
   char buffer[64];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);

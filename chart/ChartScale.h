@@ -27,8 +27,13 @@ struct ChartScale {
 /// the range takes about gapCount steps.
 ChartScale ComputeScale(double low, double high, int gapCount, double fixedGap);
 
+/// Gaps from which scale labels are written compactly: ten million and more.
+inline constexpr double kCompactScaleGap = 1e7;
+
 /// A scale value as its label shows it: no more decimals than the gap needs, "." as the
-/// decimal separator whatever the locale.
+/// decimal separator whatever the locale. With a gap of kCompactScaleGap or more, a
+/// mantissa and a power of ten ("1.5E26"), with the digits that tell neighbouring lines
+/// apart, instead of thirty digits.
 std::string FormatScaleValue(double value, double gap);
 
 }  // namespace talvern

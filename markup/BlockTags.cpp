@@ -155,6 +155,9 @@ void TViewParser::DrawPrintItem(const TInst_Print& item) {
     std::replace(mask.begin(), mask.end(), 'Z', '#');
     text = FormatFloat(mask, PictureValue(text, Separators_.decimal), Separators_);
   }
+  if (item.Placement == kPlacementBody && (HasExpansion(item.Text) || !item.Pic.empty())) {
+    RecordShown(item.Text, text);
+  }
   if (item.Align == 0) text = TrimRightText(text);
   if (item.Align == 1) text = TrimText(text);
   if (item.Align == 2) text = TrimLeftText(text);
@@ -304,6 +307,7 @@ void TViewParser::PrintBand(int index) {
 
 void TViewParser::GroupTag() {
   GroupLines.clear();
+  groupLineNumbers_.clear();
   GroupHeight = 0;
   GroupOnNewPage = true;
   TokenCursor = 1;
@@ -325,6 +329,7 @@ void TViewParser::GroupTag() {
 
 void TViewParser::MeasureGroupLine(const std::string& line) {
   GroupLines.push_back(line);
+  groupLineNumbers_.push_back(reportLine_);
   if (GroupFixedHeight) return;
   PrintObject& po = *printObject_;
   std::string rest = line;
@@ -365,12 +370,19 @@ void TViewParser::EndGroup() {
   CurrentColumn = groupStartColumn_;
   // The lines are taken out so that a stray "/GROUP" later replays nothing.
   const std::vector<std::string> lines = std::move(GroupLines);
+  const std::vector<std::size_t> numbers = std::move(groupLineNumbers_);
   GroupLines.clear();
+  groupLineNumbers_.clear();
   GroupHeight = 0;
-  for (const std::string& line : lines) {
+  // Each line runs as the report line it came from, for messages and for the exports.
+  const std::size_t groupEnd = reportLine_;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     if (!fits && !GroupOnNewPage && FirstTagName(line, Separators_.decimal) == "PRINT") continue;
+    if (i < numbers.size()) reportLine_ = numbers[i];
     ProcessLine(line);
   }
+  reportLine_ = groupEnd;
   if (!fits) BreakPage();
 }
 

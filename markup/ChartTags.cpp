@@ -75,6 +75,8 @@ struct ChartTagState {
   std::string ChartType;
   int YRange = 0, YMaxRanges = 0;
   int SeriesCount = 0, PointCount = 0;
+  /// The report line of the TYPE tag of a chart not yet drawn; 0 when none is open.
+  std::size_t OpenLine = 0;
   std::optional<HeldPicture> lastChart, lastLegend;
 };
 
@@ -160,6 +162,8 @@ void TViewParser::ChartTag() {
     st.ChartLeft = l.plus ? l.value : ObjectMargin() + l.value;
   }
   if (type) {
+    if (st.OpenLine != 0) WarnUndrawnChart(st.OpenLine);
+    st.OpenLine = reportLine_ != 0 ? reportLine_ : 1;
     st.ChartType = *type;
     chart.ClearData();
     st.SeriesCount = st.PointCount = 0;
@@ -190,8 +194,19 @@ void TViewParser::ChartTag() {
   }
 }
 
+void TViewParser::WarnUndrawnChart(std::size_t line) {
+  Note("Chart begun on line " + std::to_string(line) + " of report \"" + ReportFile +
+       "\" has no </CHART>; it is not drawn");
+}
+
+void TViewParser::EndOfCharts() {
+  if (chart_ && chart_->OpenLine != 0) WarnUndrawnChart(chart_->OpenLine);
+  if (chart_) chart_->OpenLine = 0;
+}
+
 void TViewParser::EndChartTag() {
   ChartTagState& st = ChartState();
+  st.OpenLine = 0;
   ZERIzaraZizaz& chart = st.Chart;
   PrintObject& po = *printObject_;
 

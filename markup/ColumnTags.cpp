@@ -309,10 +309,13 @@ void TViewParser::WriteColumnText(int n, std::string_view& rest) {
     po.PopY();
     po.NewLine();
   }
+  const std::string_view field = text;
   while (!text.empty() && po.TextWidth(text) > c.Width) text.remove_suffix(1);
   std::string expanded;
   if (OemChars || HasExpansion(text)) {
     expanded = ExpandText(ConvertOemChars(std::string(text)));
+    // Kept under the whole field, which is what the exports meet in the line.
+    if (HasExpansion(text)) RecordShown(field, expanded);
     text = expanded;
   }
   if (c.Align == 1) {

@@ -178,12 +178,16 @@ void TViewParser::ImgTag() {
     }
   } while (!CurrentToken().empty());
 
-  const std::string named = ExpandText(source);
-  const std::string fileName = ResolveReportFile(named);
+  const std::string wanted = ExpandText(source);
+  const std::string fileName = ResolveReportFile(wanted);
   image.FileName = fileName;
-  if (const std::string refused = fileName.empty() ? RefusedReportFile(named) : "";
+  if (const std::string refused = fileName.empty() ? RefusedReportFile(wanted) : "";
       !refused.empty()) {
     Note("Picture \"" + refused + "\" is outside " + FileRoot + "; skipped");
+  } else if (fileName.empty() && !TrimView(wanted).empty()) {
+    Note("Picture \"" + wanted + "\" not found (report \"" + ReportFile + "\", line " +
+         std::to_string(reportLine_) +
+         "): looked in the current directory, the program directory and the report's directory");
   }
 
   double naturalWidth = 0;

@@ -1,8 +1,12 @@
 // Report variables, text expansion ($DATE, $TIME, $PAGE, %NAME%), VAR and INITIALIZE.
+#include <algorithm>
 #include <charconv>
+#include <functional>
+#include <queue>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/values/DateTimeFormat.h"
 #include "common/values/NumberFormat.h"
@@ -17,37 +21,8 @@ namespace {
 constexpr int kTotalPrecision = 10;
 constexpr int kTotalDecimals = 18;
 
-std::string_view EntryName(const std::string& entry) {
-  return TrimView(std::string_view(entry).substr(0, entry.find('=')));
-}
-
 std::string_view EntryValue(const std::string& entry) {
   return std::string_view(entry).substr(entry.find('=') + 1);
-}
-
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsUpper(std::string_view stored, std::string_view key) {
-  if (stored.size() != key.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    if (UpperChar(key[i]) != stored[i]) return false;
-  }
-  return true;
-}
-
-// True when the entry's name (before its first "=", trimmed) is the key (without "=")
-// upper-cased. Totals look their variable up at every row, so an entry is compared in
-// place, without copies.
-bool IsEntryOf(const std::string& entry, std::string_view key) {
-  const std::size_t n = key.size();
-  if (entry.size() > n && !IsTrimmable(entry.front())) {
-    // A name as the engine writes it, untrimmed and right before the "=": compared as it
-    // stands.
-    if (entry[n] == '=') return EqualsUpper(std::string_view(entry).substr(0, n), key);
-    // Without a blank or "=" after n characters the name has another length.
-    if (!IsTrimmable(entry[n])) return false;
-  }
-  return EqualsUpper(EntryName(entry), key);
 }
 
 // A total past ten whole digits is written in exponent notation ("1,5E10"), which the
@@ -77,10 +52,7 @@ int TViewParser::FindVariable(const std::string& name) const {
   const std::string_view key = TrimView(name);
   // A name ends at the first "=" of its entry: a key holding one names nothing.
   if (key.find('=') != std::string_view::npos) return -1;
-  for (std::size_t i = 0; i < Variables.size(); ++i) {
-    if (IsEntryOf(Variables[i], key)) return static_cast<int>(i);
-  }
-  return -1;
+  return Variables.Find(UpperText(key));
 }
 
 void TViewParser::SetVariable(const std::string& name, const std::string& value) {
@@ -90,12 +62,12 @@ void TViewParser::SetVariable(const std::string& name, const std::string& value)
   if (key.empty() || Contains(key, "=")) return;
   std::string entry = UpperText(TrimText(name)) + "=" + TrimRightText(value);
   if (const int at = FindVariable(name); at >= 0) {
-    Variables[at] = std::move(entry);
+    Variables.Replace(static_cast<std::size_t>(at), std::move(entry));
   } else if (static_cast<std::int64_t>(Variables.size()) < Limits.MaxVariables) {
     Variables.push_back(std::move(entry));
   } else if (!variablesRefused_) {
     variablesRefused_ = true;
-    // Every look-up walks the list: without a bound, very many names take quadratic time.
+    // A bound on the names keeps a runaway report's memory in check.
     Omit("Report \"" + ReportFile + "\" defines more than " +
          std::to_string(Limits.MaxVariables) + " variables (setting MaxVariables); \"" + key +
          "\" and later new names are not stored (line " + std::to_string(reportLine_) + ")");
@@ -130,10 +102,12 @@ void TViewParser::AddAmount(const std::string& name, std::string_view text) {
   // building a new entry (a found name is valid, and a formatted total has no blanks).
   const auto index = static_cast<std::size_t>(at);
   sum += StoredTotal(index);
-  std::string& entry = Variables[index];
-  entry.resize(entry.find('=') + 1);
+  double written = 0;
+  Variables.SetValue(index, [&](std::string& entry) {
+    written = AppendFixed(entry, sum, kTotalPrecision, kTotalDecimals, Separators_);
+  });
+  const std::string& entry = Variables[index];
   // The value the next row would read back from that text is kept beside it.
-  double written = AppendFixed(entry, sum, kTotalPrecision, kTotalDecimals, Separators_);
   if (const std::string_view value = EntryValue(entry); value.find('E') != std::string_view::npos) {
     written = ReadTotal(value, Separators_);
   }
@@ -205,16 +179,60 @@ std::string TViewParser::ExpandText(const std::string& text) {
     }
   }
 
-  if (!Contains(result, "%")) return result;
-  for (const std::string& entry : Variables) {
+  if (Contains(result, "%")) ExpandVariables(result);
+  return result;
+}
+
+// Each variable, in list order, replaces the first "%NAME%" of the text as it stands when
+// its turn comes. Only the variables whose placeholder stands in the text can do anything,
+// so they are found from the text's own "%" pairs through the name index, and taken in
+// list order; a replacement can only make new placeholders around the text it put in,
+// so only that stretch is searched again.
+void TViewParser::ExpandVariables(std::string& result) const {
+  const std::size_t longest = Variables.LongestName();
+  std::priority_queue<int, std::vector<int>, std::greater<>> candidates;
+  int last = -1;
+  const auto next = [&](const std::vector<int>& indexes) {
+    const auto after = std::upper_bound(indexes.begin(), indexes.end(), last);
+    if (after != indexes.end()) candidates.push(*after);
+  };
+  const auto collect = [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = result.find('%', from); p != std::string::npos && p < to;
+         p = result.find('%', p + 1)) {
+      for (std::size_t q = result.find('%', p + 1); q != std::string::npos && q - p - 1 <= longest;
+           q = result.find('%', q + 1)) {
+        if (const std::vector<int>* indexes =
+                Variables.WrittenName(UpperText(std::string_view(result).substr(p + 1, q - p - 1)))) {
+          next(*indexes);
+        }
+      }
+    }
+  };
+  collect(0, result.size());
+  while (!candidates.empty()) {
+    const int index = candidates.top();
+    candidates.pop();
+    if (index <= last) continue;
+    const std::string& entry = Variables[static_cast<std::size_t>(index)];
     const std::size_t eq = entry.find('=');
     const std::string placeholder = "%" + entry.substr(0, eq) + "%";
-    if (const std::size_t at = UpperText(result).find(placeholder); at != std::string::npos) {
-      result.replace(at, placeholder.size(), entry.substr(eq + 1));
-      if (!Contains(result, "%")) break;
-    }
+    const std::size_t at = UpperText(result).find(placeholder);
+    if (at == std::string::npos) continue;
+    const std::string_view value = std::string_view(entry).substr(eq + 1);
+    result.replace(at, placeholder.size(), value);
+    last = index;
+    if (!Contains(result, "%")) break;
+    // A later entry of the same name takes the next occurrence.
+    next(*Variables.WrittenName(entry.substr(0, eq)));
+    collect(at > longest + 1 ? at - longest - 1 : 0, at + value.size() + 1);
   }
-  return result;
+}
+
+void TViewParser::RecordShown(std::string_view raw, const std::string& shown) {
+  // Page furniture and events run at every page, included files are no lines of the
+  // report: the exports walk neither as lines.
+  if (!RecordShownTexts || pageEventDepth_ > 0 || includeDepth_ > 0 || reportLine_ == 0) return;
+  Shown.Record(reportLine_, raw, shown);
 }
 
 // ----- VAR and INITIALIZE --------------------------------------------------------------

@@ -201,6 +201,8 @@ void TViewParser::Reset() {
   Events.clear();
   GroupLines.clear();
   Variables.clear();
+  Shown.clear();
+  groupLineNumbers_.clear();
   CurrentShape = TType_Draw{};
   GroupHeight = 0;
   GroupFixedHeight = false;
@@ -313,18 +315,33 @@ void TViewParser::Procesa_Archivo() {
 
   WriteLog("Paso Prepara_Pagina");
   const std::size_t count = ReportLines.size();
-  for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
-    reportLine_ = i + 1;
-    replayedLines_ = 0;
-    if (OnEscLinea && LineWithinBound(ReportLines[i])) {
-      ReportLines.Replace(i, OnEscLinea(std::string(ReportLines[i])));
+  interpreting_ = true;
+  // Whatever ends the loop, the job's end that follows is no longer the report's.
+  struct Interpreting {
+    bool& flag;
+    ~Interpreting() { flag = false; }
+  } interpreting{interpreting_};
+  try {
+    for (std::size_t i = 0; i < count && i < ReportLines.size(); ++i) {
+      reportLine_ = i + 1;
+      replayedLines_ = 0;
+      if (OnEscLinea && LineWithinBound(ReportLines[i])) {
+        ReportLines.Replace(i, OnEscLinea(std::string(ReportLines[i])));
+      }
+      // No handler changes ReportLines, so the line is read in place.
+      InterpretLine(ReportLines[i]);
+      if (OnProcesaLinea) {
+        OnProcesaLinea(static_cast<int>((i + 1) * 100 / ReportLines.size()));
+      }
     }
-    // No handler changes ReportLines, so the line is read in place.
-    InterpretLine(ReportLines[i]);
-    if (OnProcesaLinea) {
-      OnProcesaLinea(static_cast<int>((i + 1) * 100 / ReportLines.size()));
-    }
+  } catch (const ReportLimitError& e) {
+    // The pages up to the bound stay with the print object, which the host ends as usual:
+    // the output holds them and the run fails with the message.
+    pageEventDepth_ = 0;
+    Omit(e.what());
+    return;
   }
+  EndOfCharts();
 }
 
 void TViewParser::Carga_Defaults() {
@@ -472,6 +489,7 @@ void TViewParser::WriteTextSegment(std::string_view& rest) {
   std::string expanded;
   if (HasExpansion(segment) || OemChars) {
     expanded = ConvertOemChars(ExpandText(std::string(segment)));
+    if (!InHeader && !InFooter && HasExpansion(segment)) RecordShown(segment, expanded);
     segment = expanded;
   }
   TextWritten = true;
@@ -565,6 +583,10 @@ std::vector<std::string> TViewParser::ReportFileCandidates(const std::string& na
   if (!SearchDir.empty()) candidates.push_back(JoinDir(SearchDir, BareName(name)));
   candidates.push_back(ToPath(name));
   candidates.push_back(JoinDir(ProgramDir, ToPath(name)));
+  // A report converted from another directory finds the files that lie beside it.
+  const std::filesystem::path own = ToPath(name);
+  const std::filesystem::path reportDir = std::filesystem::path(ReportFile).parent_path();
+  if (own.is_relative() && !reportDir.empty()) candidates.push_back((reportDir / own).string());
   return candidates;
 }
 
@@ -667,12 +689,15 @@ void TViewParser::IncludeTag() {
 // The page events interrupt whatever line caused the break; the state of that line (its
 // tag tokens and whether it wrote text) is kept across the event's own lines.
 void TViewParser::ParserBeforeNewPage() {
-  if (++pagesCompleted_ > Limits.MaxPages) {
+  // A page break while the report runs would start a page beyond the bound: the report
+  // stops before it, and the page being completed gets its furniture when the job ends.
+  if (interpreting_ && Limits.MaxPages > 0 && pagesCompleted_ + 1 >= Limits.MaxPages) {
     throw ReportLimitError("report \"" + ReportFile + "\" has more than " +
                              std::to_string(Limits.MaxPages) +
                              " pages (setting MaxPages); stopped at line " +
                              std::to_string(reportLine_));
   }
+  ++pagesCompleted_;
   const bool written = TextWritten;
   const TagTokens tokens = tags_;
   const int cursor = TokenCursor;

@@ -29,8 +29,10 @@
 #include "common/settings/ResourceLimits.h"
 #include "common/values/DateTimeFormat.h"
 #include "markup/ReportText.h"
+#include "markup/ShownTexts.h"
 #include "markup/StoredObjects.h"
 #include "markup/Tokenizer.h"
+#include "markup/VariableList.h"
 #include "print/PrintObject.h"
 
 namespace talvern {
@@ -43,7 +45,8 @@ struct ChartTagStateDeleter {
   void operator()(ChartTagState* state) const;
 };
 
-/// Ends ProcessReport when the report passes a bound that stops it (Limits.MaxPages).
+/// Stops the interpretation when the report passes a bound that stops it (Limits.MaxPages);
+/// ProcessReport catches it and records the omission.
 class ReportLimitError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -72,8 +75,9 @@ class TViewParser {
   bool ShowRules = false;
   TNotifyLinea OnProcesaLinea;
   TEscLinea OnEscLinea;
-  /// Bounds of a run; a report that would pass MaxPages ends ProcessReport with a
-  /// ReportLimitError naming the report, the others leave out what passes them.
+  /// Bounds of a run; each leaves out what passes it, with an omission naming the report.
+  /// A report that would pass MaxPages (when set) stops there: the pages up to it stay
+  /// with the print object.
   ResourceLimits Limits;
   /// When not empty, the files a report names (INCLUDE, IMG) are read only inside this
   /// directory, links followed: a host that prints the reports of anybody (the CUPS
@@ -100,6 +104,11 @@ class TViewParser {
   /// reports a run with omissions as failed. Each message also goes to the print
   /// object's OnMessage, as do notes on pictures and barcodes that were skipped.
   std::vector<std::string> Omissions;
+  /// When set (before ProcessReport), the texts with something to expand that the report
+  /// wrote in its flow are kept with what the print object received for them (Shown),
+  /// for the exports. The PDF programs, which export nothing, switch it off.
+  bool RecordShownTexts = true;
+  ShownTexts Shown;
 
   // ----- tokenizer and attribute cursor (also used by the exporters) ------------------
   void TokenizeTag(std::string_view text);
@@ -137,8 +146,9 @@ class TViewParser {
   double TextMargin() const;
   double ObjectMargin() const;
   /// The file a report names (INCLUDE, IMG): SearchDir + its bare name when that exists,
-  /// else the name itself, else ProgramDir + the name; empty when none exists, or when the
-  /// one found lies outside a FileRoot that is set.
+  /// else the name itself (from the current directory), else ProgramDir + the name, else,
+  /// for a relative name, the report file's directory + the name; empty when none exists,
+  /// or when the one found lies outside a FileRoot that is set.
   std::string ResolveReportFile(const std::string& name) const;
   /// True when FileRoot is set and the path (links followed) is not inside it.
   bool OutsideFileRoot(const std::string& path) const;
@@ -221,7 +231,7 @@ class TViewParser {
   std::vector<PrintItem> PrintItems;
   std::vector<TType_Band> Bands;
   std::vector<TEvent_AfterNewPage> Events;
-  std::vector<std::string> Variables;  // "NAME=value"
+  VariableList Variables;  // "NAME=value"
 
   // Group, event and memo state.
   std::vector<std::string> GroupLines;
@@ -274,12 +284,14 @@ class TViewParser {
   bool BlockTakes(std::size_t bytes);
   int pageEventDepth_ = 0;
   std::int64_t pagesCompleted_ = 0;
+  bool interpreting_ = false;  // the report's lines are being interpreted (not the job's end)
   std::int64_t includedLines_ = 0;
   std::int64_t replayedLines_ = 0;  // band lines replayed for the current report line
   std::int64_t blockBytes_ = 0;     // text collected by the open band, group or memo
   bool blockRefused_ = false;
   bool variablesRefused_ = false;
   std::size_t reportLine_ = 0;      // 1-based line of the report being interpreted
+  std::vector<std::size_t> groupLineNumbers_;  // the report line of each of GroupLines
 
   // Page, margin, font and style tags (PageTags.cpp).
   void ReadPageAttributes();
@@ -302,6 +314,10 @@ class TViewParser {
 
   // Variables (Variables.cpp).
   void InitializeTag();
+  /// Step 2 of ExpandText: the variables' placeholders replaced.
+  void ExpandVariables(std::string& result) const;
+  /// Keeps what the print object received for a text of the report's flow (RecordShownTexts).
+  void RecordShown(std::string_view raw, const std::string& shown);
   /// AddToVariable for an amount that is a view into the report line (a column's field).
   void AddAmount(const std::string& name, std::string_view text);
   /// The value of the running total in Variables[index].
@@ -339,6 +355,10 @@ class TViewParser {
   ChartTagState& ChartState();
   /// A message of the chart component: to the log and the print object's OnMessage.
   void ChartMessage(const std::string& text);
+  /// Warns that the chart whose TYPE tag stands on line was never drawn.
+  void WarnUndrawnChart(std::size_t line);
+  /// At the end of the report: warns of a chart left without its </CHART>.
+  void EndOfCharts();
   std::unique_ptr<ChartTagState, ChartTagStateDeleter> chart_;
 
   // Print items, memos, bands, groups and events (BlockTags.cpp).

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <streambuf>
 
+#include "common/files/ReplacedFile.h"
+
 namespace talvern {
 
 namespace {
@@ -65,16 +67,6 @@ void Forget(const std::string& name) {
   for (PendingFile& file : pendingFiles) {
     if (file.used.load() && name == file.name) file.used.store(false);
   }
-}
-
-// The mode a plain create would have given: 0666 less the umask.
-mode_t CreationMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -151,8 +143,9 @@ bool TargetFile::Open() {
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) return false;
   } else {
+    mode_t mode = 0;
+    if (!ReplacementMode(target_, mode)) return false;
     InstallSignalCleanup();
-    const mode_t mode = CreationMode();
     std::string name = target_ + ".tmpXXXXXX";
     // The signals wait until the new file is remembered, or one arriving in between would
     // leave it behind.

@@ -7,7 +7,9 @@
 //   works. Any other target is written into a temporary file created exclusively, with a
 //   unique name ("<target>.tmp" and six random characters), in the target's own directory:
 //   an existing name or a planted link is never opened, and two runs writing the same
-//   target never share one. Commit() renames it over the target.
+//   target never share one. Commit() renames it over the target. An existing target the
+//   user may not write is never replaced (Open fails with EACCES, nothing is written);
+//   one that is replaced keeps its mode (common/files/ReplacedFile.h).
 // - Until Commit(), the temporary file is removed by Abandon(), by the destructor, and by
 //   SIGTERM or SIGINT arriving while it exists (the signal then ends the process as it
 //   would have). The signal handlers are installed only where the process left the

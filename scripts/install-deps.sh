@@ -18,6 +18,8 @@ PACKAGES=(
   poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev desktop-file-utils
   # spreadsheet oracles of the text exports (LibreOffice is large; its tests skip without it)
   python3-xlrd python3-olefile libreoffice-calc-nogui
+  # picture oracle of the page-image export
+  python3-pil
   # delivery and spooler peers on 127.0.0.1: SMTP, FTP, SOCKS5, certificates
   python3-aiosmtpd python3-pyftpdlib microsocks openssl curl
   # the Debian package, its manual pages and the checks of its desktop and unit files

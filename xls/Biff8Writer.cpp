@@ -40,7 +40,6 @@ enum : unsigned {
   kMergedCells = 0x00E5,
 };
 
-constexpr std::size_t kMaxCellText = 32767;
 constexpr int kStyleXfs = 15;         // the style formats every workbook starts with
 constexpr int kDefaultCellXf = 15;
 constexpr int kMaxXfs = 4050;
@@ -203,7 +202,7 @@ void SharedStrings(std::string& out, const XlsWorkbook& book) {
     U16(out, 0);
   };
   for (std::size_t i = 0; i < count; ++i) {
-    const std::u16string text = biff8::Utf16(strings.At(static_cast<std::uint32_t>(i)), kMaxCellText);
+    const std::u16string text = biff8::Utf16(strings.At(static_cast<std::uint32_t>(i)), kXlsMaxCellText);
     const bool compressed = biff8::Compressible(text);
     const std::size_t unit = compressed ? 1 : 2;
     // The length and flags are never cut, and at least one character goes with them.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/files/ReplacedFile.h"
 #include "xls/ByteWriter.h"
 #include "xls/XlsWorkbook.h"
 
@@ -223,8 +224,13 @@ void WriteCompoundFile(const std::string& fileName, std::string_view stream) {
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, statusError);
     if (!statusError) staged = resolved;
   }
-  // A new name beside the target, never an existing file; the mode is what any new file
-  // gets under the process's umask.
+  // A file the user protected is not replaced; one that is replaced keeps its mode.
+  mode_t mode = 0;
+  if (!ReplacementMode(staged.string(), mode)) {
+    throw XlsError("Can't save the workbook \"" + fileName + "\": " + Cause(errno) +
+                   " (the file is not replaced)");
+  }
+  // A new name beside the target, never an existing file.
   static int serial = 0;
   std::string temp;
   int fd = -1;
@@ -236,6 +242,7 @@ void WriteCompoundFile(const std::string& fileName, std::string_view stream) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw XlsError("Can't save the workbook \"" + fileName + "\": " + Cause(errno));
+  ::fchmod(fd, mode);
   bool ok = true;
   int error = 0;
   Emit(stream, [&](std::string_view bytes) {

@@ -34,6 +34,8 @@ namespace talvern {
 /// Rows and columns of one BIFF8 sheet.
 inline constexpr int kXlsMaxRows = 65536;
 inline constexpr int kXlsMaxColumns = 256;
+/// Characters of one text cell; the writer cuts longer texts.
+inline constexpr std::size_t kXlsMaxCellText = 32767;
 
 /// A workbook operation was given something the format cannot hold, or the file could not
 /// be written; the message names the cell, the sheet or the file.

@@ -38,9 +38,10 @@ struct JpegOptions {
 /// Encodes a bitmap as a JFIF JPEG file; `name` is used in messages.
 std::vector<std::uint8_t> encodeJpeg(const RgbBitmap& bitmap, const JpegOptions& options,
                                      const std::string& name = "JPEG");
-/// Encodes a bitmap as a 24-bit bottom-up Windows bitmap with rows padded to 4 bytes and the
-/// given resolution stored as pels per metre (0 for none); `name` is used in messages.
+/// Encodes a bitmap as a bottom-up Windows bitmap of 24 or 32 bits per pixel (32: blue,
+/// green, red and an opaque fourth byte) with rows padded to 4 bytes and the given
+/// resolution stored as pels per metre (0 for none); `name` is used in messages.
 std::vector<std::uint8_t> encodeBmp(const RgbBitmap& bitmap, double pixelsPerInch,
-                                    const std::string& name = "BMP");
+                                    const std::string& name = "BMP", int bitsPerPixel = 24);
 
 }  // namespace talvern

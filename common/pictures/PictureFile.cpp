@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/files/ReplacedFile.h"
+
 namespace talvern {
 namespace {
 
@@ -59,8 +61,10 @@ std::vector<std::uint8_t> readPictureFile(const std::string& fileName) {
 }
 
 void writePictureFile(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  // A fresh name beside the target (same file system, so the rename is atomic), created with
-  // the usual permissions under the umask.
+  // A file the user protected is not replaced; one that is replaced keeps its mode.
+  mode_t mode = 0;
+  if (!ReplacementMode(fileName, mode)) throw PictureError(fileName, systemReason("not replaced"));
+  // A fresh name beside the target (same file system, so the rename is atomic).
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int descriptor = -1;
@@ -71,6 +75,7 @@ void writePictureFile(const std::string& fileName, std::span<const std::uint8_t>
   }
   FileDescriptor fd(descriptor);
   if (fd.get() < 0) throw PictureError(fileName, systemReason("cannot create a temporary file"));
+  ::fchmod(fd.get(), mode);
   const auto discard = [&](const char* action) {
     const std::string reason = systemReason(action);
     ::unlink(temp.c_str());
@@ -89,8 +94,9 @@ void writePictureFile(const std::string& fileName, std::span<const std::uint8_t>
   if (::rename(temp.c_str(), fileName.c_str()) != 0) discard("cannot replace");
 }
 
-void saveBmp(const std::string& fileName, const RgbBitmap& bitmap, double pixelsPerInch) {
-  writePictureFile(fileName, encodeBmp(bitmap, pixelsPerInch, fileName));
+void saveBmp(const std::string& fileName, const RgbBitmap& bitmap, double pixelsPerInch,
+             int bitsPerPixel) {
+  writePictureFile(fileName, encodeBmp(bitmap, pixelsPerInch, fileName, bitsPerPixel));
 }
 
 void saveJpeg(const std::string& fileName, const RgbBitmap& bitmap, const JpegOptions& options) {

@@ -18,8 +18,10 @@ struct ResourceLimits {
   /// MaxPicturePixels: a picture whose header declares more pixels is skipped before any
   /// pixel memory is taken (100 megapixels, some 300 MB decoded).
   std::int64_t MaxPicturePixels = 100'000'000;
-  /// MaxPages: a report that would produce more pages stops with a message.
-  std::int64_t MaxPages = 1'000'000;
+  /// MaxPages: a report that would produce more pages stops with a message, its pages up
+  /// to the bound written. 0, the default, sets no bound: the PDF programs write any
+  /// number of pages in constant memory, so pages are not what a bound must guard.
+  std::int64_t MaxPages = 0;
   /// MaxLineBytes: a report line longer than this is left out with a message.
   std::int64_t MaxLineBytes = 1 << 20;
   /// MaxBlockBytes: a band, group or memo that collects more text stops collecting.

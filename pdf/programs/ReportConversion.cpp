@@ -36,6 +36,7 @@ ConversionOutcome RunReportConversion(const ReportConversion& request, std::ostr
     engine.LogEnabled = request.log;
     engine.LogFile = JoinPath(request.programDir, kMarkupLogName);
     engine.ShowRules = false;
+    engine.RecordShownTexts = false;  // nothing is exported
     engine.Limits = request.limits;
     engine.OnProcesaLinea = [](int) {};
     if (request.log) {

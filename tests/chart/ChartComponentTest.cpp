@@ -183,6 +183,32 @@ TEST(ChartScale, LabelsCarryTheDecimalsTheGapNeeds) {
   EXPECT_EQ(FormatScaleValue(1000000, 250000), "1000000");
 }
 
+// Values of ten million and more read as a mantissa and a power of ten, with the digits
+// that tell neighbouring lines apart, rather than thirty digits.
+TEST(ChartScale, HugeValuesHaveCompactLabels) {
+  EXPECT_EQ(FormatScaleValue(1e26, 2e25), "1.0E26");
+  EXPECT_EQ(FormatScaleValue(1.2e26, 2e25), "1.2E26");
+  EXPECT_EQ(FormatScaleValue(4e25, 2e25), "4E25");
+  EXPECT_EQ(FormatScaleValue(-5e7, 2.5e7), "-5.0E7");
+  EXPECT_EQ(FormatScaleValue(7.5e7, 2.5e7), "7.5E7");
+  EXPECT_EQ(FormatScaleValue(0, 2e25), "0");
+  EXPECT_EQ(FormatScaleValue(9000000, 1000000), "9000000");
+  Fixture f;
+  f.Series(1, {1e26, 3e25});
+  const ChartScale scale = f.chart.Scale();
+  std::vector<std::string> labels;
+  for (int i = 0; i <= scale.Steps; ++i) {
+    labels.push_back(FormatScaleValue(scale.Min + i * scale.Gap, scale.Gap));
+  }
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end());
+  const DisplayList list = LayOut(f.chart);
+  for (const std::string& label : labels) {
+    EXPECT_LE(label.size(), 7u) << label;
+    EXPECT_TRUE(HasText(list, label)) << label;
+  }
+}
+
 // ----- colours ---------------------------------------------------------------------------
 
 TEST(ChartColors, BuiltInColoursAndSchemeOverride) {
@@ -263,6 +289,58 @@ TEST(ChartLayout, TitleLabelsLegendAndScaleAreOnTheList) {
   EXPECT_LT(find("0").X1, find("Q1").X1);
   EXPECT_GT(find("2024").X1, find("Q4").X1);
   EXPECT_GT(find("Q1").Y1, find("4").Y1);
+}
+
+// A title wider than the picture is set smaller and, when that is not enough, broken over
+// two lines: every word is on the picture and no text reaches past its edges.
+TEST(ChartLayout, ALongTitleShrinksOrWrapsWithinThePicture) {
+  for (const char* title : {"Quarterly sales of every region and office",
+                            "Quarterly sales of every region, office and sales representative 2024"}) {
+    SCOPED_TRACE(title);
+    Fixture f;
+    f.chart.SetSize(300, 220);
+    f.chart.Data().SetTitle(title);
+    f.Series(1, {1, 2, 3});
+    const DisplayList list = LayOut(f.chart);
+    auto canvas = CairoCanvas::CreateImage(300, 220, 96, 96);
+    std::string shown;
+    for (const ChartItem& item : list) {
+      if (item.type != ChartItem::Type::Text) continue;
+      canvas->SetFont(item.Font);
+      EXPECT_GE(item.X1, 0) << item.Text;
+      EXPECT_LE(item.X1 + canvas->TextExtent(item.Text).width, 300) << item.Text;
+      if (item.Font.bold) shown += (shown.empty() ? "" : " ") + item.Text;
+    }
+    EXPECT_EQ(shown, title);
+  }
+}
+
+// A legend with more entries than fit ends with "+ N more", N the entries left out.
+TEST(ChartLayout, ALegendThatDoesNotFitCountsTheRest) {
+  Fixture f;
+  f.chart.SetSize(400, 160);
+  f.chart.ShowLegend = true;
+  for (int s = 1; s <= 30; ++s) {
+    f.Series(s, {static_cast<double>(s)});
+    f.chart.Data().SetName(s, "Series " + std::to_string(s));
+  }
+  const DisplayList list = LayOut(f.chart);
+  int listed = 0;
+  std::string more;
+  for (const ChartItem& item : list) {
+    if (item.type != ChartItem::Type::Text) continue;
+    if (item.Text.rfind("Series ", 0) == 0) ++listed;
+    if (item.Text.rfind("+ ", 0) == 0) more = item.Text;
+    EXPECT_LE(item.Y1, 160) << item.Text;
+  }
+  ASSERT_GT(listed, 0);
+  EXPECT_EQ(more, "+ " + std::to_string(30 - listed) + " more");
+  // All entries that fit: no count.
+  Fixture few;
+  few.chart.ShowLegend = true;
+  few.Series(1, {1});
+  few.Series(2, {2});
+  for (const std::string& text : Texts(LayOut(few.chart))) EXPECT_NE(text.rfind("+ ", 0), 0u) << text;
 }
 
 TEST(ChartLayout, NoDataAndZeroPieSayNoValuesHere) {

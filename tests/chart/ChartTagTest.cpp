@@ -196,6 +196,24 @@ TEST(ChartTag, NegativeValuesForPieAndStackedAreRefusedWithAMessageAndDrawnAsBef
   }
 }
 
+// A chart whose </CHART> never comes draws nothing, and says so, naming the line of its
+// TYPE tag; so does one that a new chart replaces before it was drawn.
+TEST(ChartTag, AMissingEndTagWarns) {
+  ChartRun open = RunChart({"<BODY>", "<CHART TYPE=BAR WIDTH=2 HEIGHT=2>", "<CHART VALUE=1>", "text"});
+  EXPECT_EQ(open.po().Count("DrawGraphic"), 0);
+  ASSERT_EQ(open.po().messages.size(), 1u);
+  EXPECT_NE(open.po().messages[0].find("Chart begun on line 2"), std::string::npos) << open.po().messages[0];
+  EXPECT_NE(open.po().messages[0].find("has no </CHART>"), std::string::npos);
+
+  ChartRun replaced = RunChart({"<BODY>", "<CHART TYPE=BAR WIDTH=2 HEIGHT=2>", "<CHART VALUE=1>",
+                                "<CHART TYPE=PIE WIDTH=2 HEIGHT=2>", "<CHART VALUE=1>", "</CHART>"});
+  EXPECT_EQ(replaced.po().Count("DrawGraphic"), 1);
+  ASSERT_EQ(replaced.po().messages.size(), 1u);
+  EXPECT_NE(replaced.po().messages[0].find("line 2"), std::string::npos);
+
+  EXPECT_TRUE(RunChart(kFourQuarters).po().messages.empty());
+}
+
 TEST(ChartTag, RefusalsAlsoGoToTheLog) {
   test::ReportRun run = test::RunReport(
       {"<BODY>", "<CHART TYPE=PIE WIDTH=2 HEIGHT=2>", "<CHART VALUE=\"-3\">", "<CHART YRANGE=\"-1\">", "</CHART>"},

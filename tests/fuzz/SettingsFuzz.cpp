@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const talvern::IniFile ini(file);
     (void)talvern::ReadTalvernSettings(ini);
     const talvern::ResourceLimits limits = talvern::ReadResourceLimits(ini);
-    if (limits.MaxPages <= 0 || limits.MaxLineBytes <= 0 || limits.MaxPicturePixels <= 0) {
+    // MaxPages 0 is no bound.
+    if (limits.MaxPages < 0 || limits.MaxLineBytes <= 0 || limits.MaxPicturePixels <= 0) {
       std::abort();
     }
     // Every value read is found again under every section and key name listed.

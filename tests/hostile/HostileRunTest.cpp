@@ -178,7 +178,7 @@ const ReportCase kReportCases[] = {
     {"memo_left_open", "open_block.txt", "[Limits]\r\nMaxBlockBytes=4096\r\n", 1,
      "(setting MaxBlockBytes)", "Before the memo", ""},
     {"pages_beyond_the_limit", "bands_twice.txt", "[Limits]\r\nMaxPages=1\r\nMaxBandLines=5000\r\n",
-     1, "(setting MaxPages)", "", ""},
+     1, "(setting MaxPages)", "Before the bands", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileReport, ::testing::ValuesIn(kReportCases),

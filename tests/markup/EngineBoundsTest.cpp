@@ -107,12 +107,21 @@ TEST(EngineBounds, PageEventsNeverStartAPage) {
   EXPECT_TRUE(run.parser->Omissions.empty());
 }
 
-TEST(EngineBounds, AReportPastMaxPagesStops) {
-  EXPECT_THROW(RunReport({"<BODY>", "1", "<NEWPAGE>", "2", "<NEWPAGE>", "3"},
-                         [](TViewParser& parser, const auto&) { parser.Limits.MaxPages = 2; }),
-               ReportLimitError);
-  EXPECT_NO_THROW(RunReport({"<BODY>", "1", "<NEWPAGE>", "2"},
-                            [](TViewParser& parser, const auto&) { parser.Limits.MaxPages = 2; }));
+TEST(EngineBounds, AReportPastMaxPagesStopsAfterItsPages) {
+  const auto two = [](TViewParser& parser, const auto&) { parser.Limits.MaxPages = 2; };
+  const ReportRun past = RunReport({"<BODY>", "1", "<NEWPAGE>", "2", "<NEWPAGE>", "3"}, two);
+  EXPECT_TRUE(Wrote(past, "2"));
+  EXPECT_FALSE(Wrote(past, "3"));
+  ASSERT_EQ(past.parser->Omissions.size(), 1u);
+  EXPECT_NE(past.parser->Omissions[0].find("more than 2 pages (setting MaxPages)"), std::string::npos);
+  EXPECT_TRUE(RunReport({"<BODY>", "1", "<NEWPAGE>", "2"}, two).parser->Omissions.empty());
+  // No bound by default.
+  EXPECT_EQ(ResourceLimits{}.MaxPages, 0);
+  std::vector<std::string> many = {"<BODY>"};
+  for (int i = 0; i < 50; ++i) many.insert(many.end(), {"x", "<NEWPAGE>"});
+  const ReportRun unbounded = RunReport(many);
+  EXPECT_TRUE(unbounded.parser->Omissions.empty());
+  EXPECT_EQ(unbounded.po->CurrentPageNumber(), 51);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(VariablesTest, ARunningTotalReadsWhateverElseWroteItsVariable) {
   p.AddToVariable("T", "1");
   EXPECT_EQ(p.GetVariable("T"), "102.000000000000000000");
 
-  p.Variables[0] = "T=7";
+  p.Variables.Replace(0, "T=7");
   p.AddToVariable("T", "1");
   EXPECT_EQ(p.GetVariable("T"), "8.000000000000000000");
 

@@ -277,6 +277,46 @@ TEST_P(ProgramFailures, AbsolutePathsAreNotSwitches) {
   EXPECT_EQ(PageCount(output), 1);
 }
 
+// A file the user made read-only is not the program's to replace: refused with a message,
+// exit 1, the file as it was. A writable one that is replaced keeps its mode.
+TEST_P(ProgramFailures, ReadOnlyOutputIsNotReplacedAndAWritableOneKeepsItsMode) {
+  const std::string report = Report("r.txt", "<BODY>\nhello\n");
+  const std::string output = dir.File("kept.pdf");
+  WriteFile(output, "earlier content");
+  fs::permissions(output, fs::perms::owner_read | fs::perms::group_read);
+  const CommandResult refused = Run(GetParam(), Quote(report) + " /PDF " + Quote(output));
+  EXPECT_EQ(refused.status, 1) << err;
+  EXPECT_NE(err.find(output), std::string::npos) << err;
+  EXPECT_NE(err.find("Permission denied"), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(output), "earlier content");
+  EXPECT_EQ(fs::status(output).permissions(), fs::perms::owner_read | fs::perms::group_read);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+
+  const std::string writable = dir.File("mode.pdf");
+  WriteFile(writable, "earlier content");
+  fs::permissions(writable, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(Run(GetParam(), Quote(report) + " /PDF " + Quote(writable)).status, 0) << err;
+  EXPECT_EQ(PageCount(writable), 1);
+  EXPECT_EQ(fs::status(writable).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A picture beside the report is found when the report is converted from elsewhere; one
+// found nowhere is named with its line.
+TEST_P(ProgramFailures, PicturesBesideTheReportAndMissingOnes) {
+  fs::create_directory(dir.Path() / "reports");
+  fs::copy_file(test::FixturePath("../pictures/rgb16.png"), dir.Path() / "reports/logo.png");
+  WriteFile(dir.File("reports/r.txt"),
+            "<BODY>\n<IMG SRC=\"logo.png\" WIDTH=1 HEIGHT=1>\ntext\n<IMG SRC=\"nowhere.png\">\n");
+  ASSERT_EQ(Run(GetParam(), Quote(dir.File("reports/r.txt")) + " /PDF out").status, 0) << err;
+  const std::string images = test::RunCommand("pdfimages -list " + Quote(dir.File("out.pdf"))).out;
+  EXPECT_NE(images.find(" image "), std::string::npos) << images;
+  EXPECT_EQ(err.find("logo.png"), std::string::npos) << err;
+  EXPECT_NE(err.find("Picture \"nowhere.png\" not found"), std::string::npos) << err;
+  EXPECT_NE(err.find("line 4"), std::string::npos) << err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramFailures, ::testing::Values("talvernpdf", "talverncgi"));
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "common/values/PaperSizes.h"
 #include "print/PrintFont.h"
@@ -288,6 +290,66 @@ TEST_F(PageExport, PageImageShowsTheText) {
   std::size_t dark = 0;
   for (std::size_t i = 54; i < data.size(); ++i) dark += static_cast<unsigned char>(data[i]) < 128;
   EXPECT_GT(dark, 1000u);
+}
+
+bool HavePil() { return std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0; }
+
+// PIL reads a bitmap page as the 32 bits per pixel it is written with: an opaque page, white
+// paper and the text in black.
+TEST_F(PageExport, BitmapPagesHaveThirtyTwoBitsPerPixel) {
+  if (!HavePil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) reads the pictures back";
+  const fs::path report = Report("r.txt", "<PAGE SIZE=LETTER>\r\n<FONT NAME=\"Courier\" SIZE=30>\r\n"
+                                          "<BODY>\r\n<B>XXXXXXXX</B>\r\n");
+  ASSERT_EQ(Talvern({report.string(), "/EXPORT-BMP", Path("deep").string()}).status, 0);
+  const std::string data = ReadFile(Path("deep_001.bmp"));
+  ASSERT_GT(data.size(), 30u);
+  EXPECT_EQ(static_cast<unsigned char>(data[28]), 32);
+  const fs::path py = Path("pil.py");
+  std::ofstream(py) << "import sys\n"
+                       "from PIL import Image\n"
+                       "im = Image.open(sys.argv[1])\n"
+                       "rgb = im.convert('RGB')\n"
+                       "colours = dict((c, n) for n, c in rgb.getcolors(1 << 24))\n"
+                       "print(im.format, im.size, rgb.getpixel((0, 0)),\n"
+                       "      colours.get((0, 0, 0), 0) > 1000)\n";
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 " + Quote(py.string()) + " " +
+                          Quote(Path("deep_001.bmp").string()) + " 2>&1"),
+            "BMP (816, 1056) (255, 255, 255) True\n");
+}
+
+// The shipped example shows its watermark whole: as many pixels of the watermark's colour
+// as a page that holds nothing else (no opaque row fills over it).
+TEST_F(PageExport, TheExampleShowsItsWatermark) {
+  if (!HavePil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) reads the pictures back";
+  const fs::path source = fs::path(TALVERN_SOURCE_DIR) / "examples";
+  fs::copy_file(source / "invoices.txt", Path("invoices.txt"));
+  fs::copy_file(source / "logo.png", Path("logo.png"));
+  std::string example = ReadFile(Path("invoices.txt"));
+  const std::size_t at = example.find("<FONT SAVE><FONT NAME=\"Arial\" SIZE=96");
+  ASSERT_NE(at, std::string::npos);
+  const std::string watermarkLine = example.substr(at, example.find('\n', at) - at + 1);
+  const fs::path alone = Report("alone.txt", "<PAGE SIZE=A4 ORIENTATION=PORTRAIT>\r\n" + watermarkLine +
+                                                 "<BODY>\r\n \r\n");
+  ASSERT_EQ(Talvern({Path("invoices.txt").string(), "/EXPORT-BMP", Path("example").string(),
+                     "/TOPAGE", "1"}).status, 0);
+  ASSERT_EQ(Talvern({alone.string(), "/EXPORT-BMP", Path("alone").string()}).status, 0);
+  const fs::path py = Path("watermark.py");
+  std::ofstream(py) << "import sys\n"
+                       "from PIL import Image\n"
+                       "def counts(name):\n"
+                       "    im = Image.open(name).convert('RGB')\n"
+                       "    return dict((c, n) for n, c in im.getcolors(1 << 24))\n"
+                       "alone = counts(sys.argv[2])\n"
+                       "alone.pop((255, 255, 255), None)\n"
+                       "colour = max(alone, key=alone.get)\n"
+                       "shown = counts(sys.argv[1]).get(colour, 0)\n"
+                       "print('%.2f' % (shown / alone[colour]) if shown < alone[colour] else 'whole')\n";
+  const std::string share = CommandOutput("/usr/bin/python3 " + Quote(py.string()) + " " +
+                                          Quote(Path("example_001.bmp").string()) + " " +
+                                          Quote(Path("alone_001.bmp").string()) + " 2>&1");
+  // The text drawn over the letters takes some 20 %; the opaque row fills the example had
+  // took two thirds.
+  EXPECT_TRUE(share == "whole\n" || std::stod(share) >= 0.7) << share;
 }
 
 }  // namespace

@@ -81,6 +81,20 @@ const std::vector<XlsCase>& XlsCases() {
        "C7 number 12.5 fmt=0.00 align=right\n"
        "width A=11\n"
        "width C=21\n"},
+      // A right-aligned cell is a number only when its whole text is an amount: dates,
+      // codes and telephone numbers stay text exactly as written.
+      {"OnlyAmountsAreNumbers",
+       {"<DEFCOL 1 TITLE=\"Value\" ALIGN=RIGHT SIZE=12>", "<DETAIL>", "<COL 1>2024-12-31",
+        "<COL 1>31-12-2024", "<COL 1>555-1234", "<COL 1>1,23", "<COL 1>-42", "<COL 1>1,000-"},
+       "[Sheet1]\n"
+       "A1 text 'Value' align=right\n"
+       "A3 text '2024-12-31' align=right\n"
+       "A4 text '31-12-2024' align=right\n"
+       "A5 text '555-1234' align=right\n"
+       "A6 text '1,23' align=right\n"
+       "A7 number -42.0 fmt=0 align=right\n"
+       "A8 number -1000.0 fmt=0 align=right\n"
+       "width A=13\n"},
       // A PRINT with XLSCOL 2 and XLSCOLS 3 is one merged range over three columns from
       // the second; XLSROW 3 without XLSROWS puts its cell two rows down and lets the next
       // row start below it; PRINT widths are measured in letters "O" (0.1 inch here).
@@ -205,16 +219,28 @@ TEST_P(XlsExportCase, XlrdReadsTheWorkbook) {
 INSTANTIATE_TEST_SUITE_P(Cases, XlsExportCase, ::testing::ValuesIn(XlsCases()),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-// What a sheet could not hold is reported once per kind, naming the file.
+// What a sheet could not hold is noted, naming the file, the sheet, the row and the column;
+// the workbook read back by xlrd holds what could be kept.
 TEST(XlsExport, NotesOnWhatASheetCannotHold) {
+  TALVERN_REQUIRE_XLRD();
+  const std::string longText(40000, 'x');
   const Exported out = RunAndExport({"<DETAIL>", "<PRINT \"a\" XLSCOL=300>", "<PRINT \"b\" XLSCOL=257>",
                                      "<PRINT \"one\" XLSCOL=1 XLSCOLS=3>",
-                                     "<PRINT \"two\" XLSCOL=2 XLSCOLS=3>"});
-  const std::string file = "\"" + out.file.string() + "\": ";
-  EXPECT_EQ(out.notes, (std::vector<std::string>{
-                           file + "2 cell(s) beyond column 256 left out: a sheet has no more columns",
-                           file + "1 range(s) not merged because they overlap a merged range; "
-                                  "their values are kept"}));
+                                     "<PRINT \"two\" XLSCOL=2 XLSCOLS=3>", "<BR>",
+                                     "<PRINT \"wide\" XLSCOL=250 XLSCOLS=10>", "<BR>",
+                                     "<PRINT \"" + longText + "\" XLSCOL=2>"});
+  const std::string file = "\"" + out.file.string() + "\": sheet \"Sheet1\", ";
+  EXPECT_EQ(out.notes,
+            (std::vector<std::string>{
+                file + "row 2, column 300: cell left out: a sheet has 256 columns",
+                file + "row 2, column 257: cell left out: a sheet has 256 columns",
+                file + "row 2, column 2: range not merged: it overlaps a merged range (its value is kept)",
+                file + "row 3, column 250: merged range over columns 250 to 259 cut at column 256, "
+                       "the last of a sheet",
+                file + "row 4, column 2: text of 40000 characters cut to the 32767 a cell holds"}));
+  const std::string dump = DumpXls(out.file);
+  EXPECT_NE(dump.find("merge IP3:IV3"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("B4 text 'xxxx"), std::string::npos) << dump;
 }
 
 // Progress after every line; a workbook that cannot be saved is an error naming the file,

@@ -1,9 +1,11 @@
 // TexpASCIIFile: the report's detail fields as rows of delimited text.
 #include <string>
+#include <utility>
 
 #include "common/values/ValueReaders.h"
 #include "markup/TagText.h"
 #include "markup/ViewParser.h"
+#include "viewer/exports/CellAmount.h"
 #include "viewer/exports/ReportLineWalker.h"
 #include "viewer/exports/StagedFile.h"
 #include "viewer/exports/TextExports.h"
@@ -50,7 +52,7 @@ void AsciiWalker::Heading() {
     const double top = ItemTopInches(parser_, *item);
     if (top > previousTop) EndRow();
     previousTop = top;
-    AddFieldAligned(TrimByAlign(parser_.ExpandText(item->Text), item->Align), item->Align);
+    AddFieldAligned(TrimByAlign(HeadingText(item->Text), item->Align), item->Align);
   }
   EndRow();
   for (std::size_t i = 0; i < parser_.Bands.size(); ++i) {
@@ -76,7 +78,7 @@ void AsciiWalker::OtherTag(const std::string& name) {
       if (WalkBand(band)) EndRow();
       return;
     }
-    const std::string text = parser_.ExpandText(print.text);
+    const std::string text = ShownText(print.text, true);
     if (print.xlsCol > 0) AddFieldAligned(TrimByAlign(text, print.align), print.align);
   } else if (name == "VAR") {
     DefineVariable();
@@ -100,13 +102,14 @@ void AsciiWalker::AddFieldAligned(const std::string& text, int align) {
 // aligned: the field has an alignment (from its column or its caller) that trims it and
 // lets a right-aligned amount be written as a bare number.
 void AsciiWalker::AppendField(std::string text, int align, bool aligned) {
-  text = parser_.ConvertOemChars(text);
   bool numeric = false;
   if (aligned) {
     text = TrimByAlign(text, align);
-    if (align == 2 && ParseNumber(text, parser_.Separators()).isNumber) {
-      std::erase(text, parser_.Separators().thousand);
-      numeric = true;
+    if (align == 2) {
+      if (CellAmount amount = ReadCellAmount(text, parser_.Separators()); amount.isAmount) {
+        text = std::move(amount.plain);
+        numeric = true;
+      }
     }
   }
   // An amount whose decimal separator is the column separator would split into two

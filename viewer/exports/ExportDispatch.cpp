@@ -126,6 +126,7 @@ void RunExport(TViewParser& parser, TMWPrintObject& printObject, const TalvernSe
     }
     case ExportType::Excel: {
       TexpXLSfile exporter(parser);
+      exporter.OnMessage = options.onNote;
       RunTextExport(exporter, fileName, progress);
       break;
     }

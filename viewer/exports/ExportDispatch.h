@@ -59,6 +59,9 @@ struct ExportOptions {
   char delimiter = kTextDelimiters.front();
   int fromPage = 0;
   int toPage = 0;
+  /// Receives each note on data the file could not hold as the report placed it (naming
+  /// row and column); without it the notes go to standard error.
+  std::function<void(const std::string&)> onNote;
 };
 
 /// Writes the export of `kind` to `fileName` (already completed) and keeps the pages;

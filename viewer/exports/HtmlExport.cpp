@@ -159,7 +159,7 @@ void HtmlWalker::Heading() {
     Emit("<tr>");
     for (int n = 1; n <= columnCount_; ++n) {
       const TType_Cols column = ColumnOf(n);
-      const std::string title = parser_.ExpandText(column.Title);
+      const std::string title = HeadingText(column.Title);
       if (!column.Visible) continue;
       Append(std::string("<td nowrap align=\"") + AlignName(column.Align) + "\" bgColor=\"" +
              HtmlColor(ParseColor(column.BgColor)) + "\"><font color=\"" +
@@ -182,7 +182,7 @@ void HtmlWalker::Heading() {
     }
     previousTop = top;
     Append(std::string("<div align=\"") + AlignName(item->Align) + "\">" +
-           Escaped(parser_.ExpandText(item->Text)) + "</div>");
+           Escaped(HeadingText(item->Text)) + "</div>");
   }
   Flush();
   Emit("</td></tr></table>");
@@ -218,7 +218,7 @@ void HtmlWalker::Flush() {
 }
 
 void HtmlWalker::TextSegment(const std::string& text) {
-  Append("<td nowrap align=\"left\">" + Escaped(parser_.ConvertOemChars(text)) + "</td>");
+  Append("<td nowrap align=\"left\">" + Escaped(text) + "</td>");
 }
 
 void HtmlWalker::ColumnTag(int n, const std::string& text) {
@@ -237,7 +237,7 @@ void HtmlWalker::ColumnTag(int n, const std::string& text) {
   if (n >= 1 && n <= 60) {
     const TType_Cols column = ColumnOf(n);
     if (column.Visible) {
-      const std::string cell = parser_.ConvertOemChars(TrimByAlign(text, column.Align));
+      const std::string cell = TrimByAlign(text, column.Align);
       Append(std::string("<td nowrap align=\"") + AlignName(column.Align) +
              "\"><font style=\" font-size:" + FontSize(styleFont_) + "px;\" >" +
              StyleOpening(styleFont_.style) + Escaped(cell) + StyleClosing(styleFont_.style) +
@@ -271,10 +271,10 @@ void HtmlWalker::OtherTag(const std::string& name) {
       Flush();
       return;
     }
-    const std::string text = parser_.ExpandText(print.text);
+    const std::string text = ShownText(print.text, true);
     if (print.xlsCol > 0) {
       Append(std::string("<td nowrap align=\"") + AlignName(print.align) + "\">" +
-             Escaped(TrimByAlign(parser_.ConvertOemChars(text), print.align)) + "</td>");
+             Escaped(TrimByAlign(text, print.align)) + "</td>");
     }
   } else if (name == "VAR") {
     DefineVariable();

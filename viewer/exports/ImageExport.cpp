@@ -41,7 +41,7 @@ void TexpBMPfile::Execute() {
       if (Type == ImageType::Jpeg) {
         saveJpeg(fileName, bitmap, {kPageImageJpegQuality, true, static_cast<double>(size.ppiX)});
       } else {
-        saveBmp(fileName, bitmap, size.ppiX);
+        saveBmp(fileName, bitmap, size.ppiX, kPageImageBmpBits);
       }
     } catch (const std::exception& e) {
       throw ExportError(e.what());

@@ -8,7 +8,8 @@
 // - The picture has the paper's size in the print object's device pixels (width and height
 //   exchanged in landscape).
 // - File names: ExportFileName + "_" + the page number with at least three digits +
-//   ".bmp" or ".jpg". Files already written stay when a later one fails.
+//   ".bmp" or ".jpg". Bitmaps have 32 bits per pixel. Files already written stay when a
+//   later one fails; a page file the user may not write is not replaced.
 // - Failures throw ExportError naming the file.
 #pragma once
 
@@ -24,6 +25,8 @@ enum class ImageType : int { Bitmap = 1, Jpeg = 2 };
 
 /// JPEG quality of the page pictures.
 inline constexpr int kPageImageJpegQuality = 50;
+/// Bits per pixel of the bitmap page pictures.
+inline constexpr int kPageImageBmpBits = 32;
 
 /// The file name of one page's picture ("report" and 7 give "report_007.jpg").
 std::string PageImageFileName(const std::string& exportFileName, int page, ImageType type);

@@ -36,9 +36,28 @@ bool ReportLineWalker::SkipDefinitionLine(const std::string& line) {
 void ReportLineWalker::WalkReport(const std::function<void(int)>& onProgress) {
   const std::size_t count = parser_.ReportLines.size();
   for (std::size_t i = 0; i < count; ++i) {
+    line_ = i + 1;
     WalkLine(std::string(parser_.ReportLines[i]));
     if (onProgress) onProgress(static_cast<int>(i * 100 / count));
   }
+  line_ = 0;
+}
+
+std::string ReportLineWalker::ShownText(const std::string& raw, bool picture) {
+  const bool expands = HasExpansion(raw);
+  if (line_ > 0 && (expands || picture)) {
+    std::string key = ShownTexts::Key(line_, raw);
+    std::size_t& taken = shownTaken_[std::move(key)];
+    if (const std::string* shown = parser_.Shown.Find(line_, raw, taken)) {
+      ++taken;
+      return *shown;
+    }
+  }
+  return parser_.ConvertOemChars(expands ? parser_.ExpandText(raw) : raw);
+}
+
+std::string ReportLineWalker::HeadingText(const std::string& raw) {
+  return parser_.ConvertOemChars(parser_.ExpandText(raw));
 }
 
 void ReportLineWalker::WalkLine(std::string line) {
@@ -66,7 +85,11 @@ void ReportLineWalker::WalkLine(std::string line) {
         segment = std::move(line);
         line.clear();
       }
-      if (WalkInDetail && !segment.empty()) TextSegment(segment);
+      // Taken in detail or not, so that the records of the line stay in step.
+      if (!segment.empty()) {
+        std::string shown = ShownText(segment);
+        if (WalkInDetail) TextSegment(shown);
+      }
       continue;
     }
 
@@ -83,6 +106,8 @@ void ReportLineWalker::WalkLine(std::string line) {
         const std::size_t next = line.find('<');
         text = line.substr(0, next);
         line.erase(0, next == std::string::npos ? line.size() : next);
+        // The engine writes (and records) only the fields of visible columns.
+        if (ColumnOf(n).Visible) text = ShownText(text);
       }
       ColumnTag(n, text);
     } else {
@@ -161,7 +186,7 @@ void ReportLineWalker::WalkColumnHeading(const ColumnHeadingSink& sink) {
   }
   for (int n = 1; n <= parser_.LastColumn(); ++n) {
     const TType_Cols column = ColumnOf(n);
-    const std::string title = parser_.ExpandText(column.Title);
+    const std::string title = HeadingText(column.Title);
     if (!column.Visible) continue;
     if (sink.titleWidth) sink.titleWidth(n, column.Size + 1);
     sink.cell(n, TrimByAlign(title, column.Align));

@@ -19,11 +19,15 @@
 //   reach the export (the header ones make its heading, see HeaderPrintItems).
 // - COL tags reach ColumnTag in and out of the detail part; the text after the tag up to
 //   the next "<" goes with it when the number is between 1 and 60.
+// - Text segments and COL texts reach the export as the page showed them (ShownText):
+//   variables, dates and page numbers expanded as the print object received them while
+//   the report ran, OEM characters converted. The export converts nothing again.
 // - While another tag's handler runs, the engine's token cursor stands on the tag name.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "markup/StoredObjects.h"
@@ -76,6 +80,14 @@ class ReportLineWalker {
 
   /// Reads the PRINT tag that the engine's tokenizer holds.
   PrintTagValues ReadPrintTag();
+  /// The text the page showed for raw text of the line being walked: what the print
+  /// object received for it while the report ran (the engine's Shown records, taken in
+  /// order), else raw expanded now and converted. With picture set (a PRINT tag, whose
+  /// PIC formats even plain text) the records are asked whatever raw holds.
+  std::string ShownText(const std::string& raw, bool picture = false);
+  /// A text of the heading (a column title, a header item): expanded and converted as the
+  /// engine does it at every page.
+  std::string HeadingText(const std::string& raw);
   /// Defines the variable of the VAR tag that the engine's tokenizer holds.
   void DefineVariable();
   /// Column definition n as the engine hands it out (a default record beyond LastColumn).
@@ -99,6 +111,8 @@ class ReportLineWalker {
  private:
   bool SkipDefinitionLine(const std::string& line);
 
+  std::size_t line_ = 0;  // 1-based report line being walked; 0 in the heading
+  std::unordered_map<std::string, std::size_t> shownTaken_;  // records taken per key
   std::vector<int> bandsWalking_;
   bool inBand_ = false;
   bool inEvent_ = false;

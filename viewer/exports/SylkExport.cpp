@@ -6,6 +6,7 @@
 #include "markup/TagText.h"
 #include "markup/ViewParser.h"
 #include "viewer/exports/FreeExcelS.h"
+#include "viewer/exports/CellAmount.h"
 #include "viewer/exports/ReportLineWalker.h"
 #include "viewer/exports/TextExports.h"
 
@@ -48,7 +49,7 @@ void SylkWalker::Heading() {
     const double top = ItemTopInches(parser_, *item);
     if (top != previousTop) NextRow();
     previousTop = top;
-    AddCellAligned(item->XlsCol, TrimByAlign(parser_.ExpandText(item->Text), item->Align),
+    AddCellAligned(item->XlsCol, TrimByAlign(HeadingText(item->Text), item->Align),
                    item->Align);
   }
   NextRow();
@@ -75,7 +76,7 @@ void SylkWalker::OtherTag(const std::string& name) {
       if (WalkBand(band)) NextRow();
       return;
     }
-    const std::string text = parser_.ExpandText(print.text);
+    const std::string text = ShownText(print.text, true);
     if (print.xlsCol <= 0) return;
     const double width = ParseLength(print.width, true, parser_.Units);
     const double letter = parser_.PrintObj().TextWidth("X");
@@ -88,7 +89,7 @@ void SylkWalker::OtherTag(const std::string& name) {
 }
 
 void SylkWalker::AddCell(int column, const std::string& text) {
-  std::string value = parser_.ConvertOemChars(text);
+  std::string value = text;
   int align = 0;
   if (column > 0) {
     const TType_Cols definition = ColumnOf(column);
@@ -102,16 +103,14 @@ void SylkWalker::AddCell(int column, const std::string& text) {
 }
 
 void SylkWalker::AddCellAligned(int column, const std::string& text, int align) {
-  WriteCell(column, TrimByAlign(parser_.ConvertOemChars(text), align), align);
+  WriteCell(column, TrimByAlign(text, align), align);
 }
 
 // Only right-aligned text is taken for an amount: that is how reports mark their numbers.
 void SylkWalker::WriteCell(int column, const std::string& text, int align) {
   if (align == 2) {
-    const ParsedNumber number = ParseNumber(text, parser_.Separators());
-    // An amount too large for a double is kept as the text it is.
-    if (number.isNumber && std::isfinite(number.value)) {
-      writer_.WriteNumber(row_, column, number.value, DecimalCount(text, parser_.Separators()));
+    if (const CellAmount amount = ReadCellAmount(text, parser_.Separators()); amount.isAmount) {
+      writer_.WriteNumber(row_, column, amount.value, amount.decimals);
       return;
     }
   }

@@ -14,6 +14,7 @@
 #include "common/values/Win1252.h"
 #include "markup/TagText.h"
 #include "markup/ViewParser.h"
+#include "viewer/exports/CellAmount.h"
 #include "viewer/exports/ReportLineWalker.h"
 #include "viewer/exports/TextExports.h"
 #include "xls/XlsWorkbook.h"
@@ -27,6 +28,8 @@ constexpr int kMaxColumn = 60;
 // below its heading, and a typing slip cannot push the rest of the report off the sheet.
 constexpr int kMaxPlacedRows = 1000;
 constexpr int kPictureOffset = 5;
+// Notes listed one by one; further ones are counted.
+constexpr std::size_t kListedNotes = 20;
 
 XlsFont CellFont(const PrintFont& font) {
   XlsFont cell;
@@ -91,6 +94,8 @@ class XlsWalker final : public ReportLineWalker {
   int RowWithRoom(int offset, int height);
   void ContinueOnNewSheet();
   void RaiseWidthFromLength(int column, double inches, const char* letter);
+  /// Notes a text cell longer than a cell holds (the writer cuts it).
+  void NoteLongText(int row, int column, const std::string& text);
 
   void PrintTag();
   void MemoTag();
@@ -130,9 +135,11 @@ class XlsWalker final : public ReportLineWalker {
   int freeTextRow_ = 0;
   std::string freeText_;
 
-  long droppedCells_ = 0;
-  long skippedMerges_ = 0;
-  long droppedPictures_ = 0;
+  /// Notes where the workbook could not hold data as the report placed it: row and
+  /// column (1-based, on the current sheet) and what happened.
+  void Note(int row, int column, const std::string& what);
+  std::vector<std::string> notes_;
+  long unlistedNotes_ = 0;
   int continuedSheets_ = 0;
 };
 
@@ -147,7 +154,7 @@ void XlsWalker::Heading() {
     HeaderImages();
     for (const TInst_Print* item : HeaderPrintItems(parser_)) {
       font_ = item->Font;
-      const std::string text = TrimByAlign(parser_.ExpandText(item->Text), item->Align);
+      const std::string text = TrimByAlign(HeadingText(item->Text), item->Align);
       PlacedCell(text, item->XlsCol, item->XlsCols, item->XlsRow, item->XlsRows, item->Align);
       RaiseWidthFromLength(item->XlsCol, item->Width, "X");
     }
@@ -170,7 +177,7 @@ void XlsWalker::HeaderBoxes() {
     if (draw.Placement != kPlacementHeader || draw.XlsCol <= 0) continue;
     if (draw.Kind != 2 && draw.Kind != 3) continue;
     if (draw.XlsCol > kXlsMaxColumns) {
-      ++droppedCells_;
+      Note(row_ + std::max(draw.XlsRow, 1) - 1, draw.XlsCol, "box left out: a sheet has 256 columns");
       continue;
     }
     const int r = std::clamp(draw.XlsRow, 0, kMaxPlacedRows);
@@ -178,8 +185,13 @@ void XlsWalker::HeaderBoxes() {
     const int first = std::max(r, 1);
     const int height = std::max(rs, 1);
     const int column1 = draw.XlsCol - 1;
-    const int column2 = std::min(column1 + std::max(draw.XlsCols, 1) - 1, kXlsMaxColumns - 1);
+    const int wanted = column1 + std::max(draw.XlsCols, 1) - 1;
+    const int column2 = std::min(wanted, kXlsMaxColumns - 1);
     const int row = RowWithRoom(first - 1, height);
+    if (wanted > column2) {
+      Note(row, draw.XlsCol, "box over columns " + std::to_string(draw.XlsCol) + " to " +
+                                 std::to_string(wanted + 1) + " cut at column 256, the last of a sheet");
+    }
     XlsRange range = Sheet().Range(row - 1, column1, row - 1 + height - 1, column2);
     if (draw.Border > 0) range.SetBorder(BorderOfPen(draw.Border), draw.Color_);
     if ((draw.BgColor & 0xFFFFFF) != 0xFFFFFF) range.SetFill(XlsFill::Solid, draw.BgColor);
@@ -225,12 +237,10 @@ CellValue XlsWalker::ValueOf(const std::string& text, int align) const {
   CellValue value;
   // Only right-aligned text is taken for an amount: that is how reports mark their numbers.
   if (align == 2) {
-    const ParsedNumber number = ParseNumber(text, parser_.Separators());
-    // An amount too large for a double is kept as the text it is.
-    if (number.isNumber && std::isfinite(number.value)) {
+    if (const CellAmount amount = ReadCellAmount(text, parser_.Separators()); amount.isAmount) {
       value.isNumber = true;
-      value.number = number.value;
-      value.decimals = DecimalCount(text, parser_.Separators());
+      value.number = amount.value;
+      value.decimals = amount.decimals;
       return value;
     }
   }
@@ -244,6 +254,7 @@ void XlsWalker::WriteCell(int row, int column, const CellValue& value, int align
     cell.SetNumber(value.number);
     cell.SetNumberFormat(value.decimals > 0 ? kXlsFormatTwoDecimals : kXlsFormatInteger);
   } else {
+    NoteLongText(row, column + 1, value.text);
     cell.SetValue(Win1252ToUtf8(value.text));
   }
   cell.SetHorizontalAlignment(align + 1);
@@ -259,7 +270,7 @@ const XlsFont& XlsWalker::CurrentCellFont() {
 }
 
 void XlsWalker::AddCell(int n, const std::string& text) {
-  std::string value = parser_.ConvertOemChars(text);
+  std::string value = text;
   int align = 0;
   if (n > 0) {
     const TType_Cols column = ColumnOf(n);
@@ -273,7 +284,7 @@ void XlsWalker::AddCell(int n, const std::string& text) {
   // which moves the cursor.
   const int column = column_;
   if (column > kXlsMaxColumns) {
-    ++droppedCells_;
+    Note(row_, column, "cell left out: a sheet has 256 columns");
   } else {
     const int row = RowWithRoom(0, 1);
     WriteCell(row, column - 1, cell, align);
@@ -285,7 +296,7 @@ void XlsWalker::PlacedCell(const std::string& text, int col, int cols, int row, 
                            int align) {
   if (col <= 0) return;
   if (col > kXlsMaxColumns) {
-    ++droppedCells_;
+    Note(row_ + std::max(row, 1) - 1, col, "cell left out: a sheet has 256 columns");
     return;
   }
   const int r = std::clamp(row, 0, kMaxPlacedRows);
@@ -293,9 +304,14 @@ void XlsWalker::PlacedCell(const std::string& text, int col, int cols, int row, 
   const int first = std::max(r, 1);
   const int height = std::max(rs, 1);
   const int column1 = col - 1;
-  const int column2 = std::min(column1 + std::max(cols, 1) - 1, kXlsMaxColumns - 1);
-  const CellValue value = ValueOf(TrimByAlign(parser_.ConvertOemChars(text), align), align);
+  const int wanted = column1 + std::max(cols, 1) - 1;
+  const int column2 = std::min(wanted, kXlsMaxColumns - 1);
+  const CellValue value = ValueOf(TrimByAlign(text, align), align);
   const int target = RowWithRoom(first - 1, height);
+  if (wanted > column2) {
+    Note(target, col, "merged range over columns " + std::to_string(col) + " to " +
+                          std::to_string(wanted + 1) + " cut at column 256, the last of a sheet");
+  }
   int candidate = 0;
   if (std::max(cols, 1) > 1 || height > 1) {
     XlsRange range = Sheet().Range(target - 1, column1, target - 1 + height - 1, column2);
@@ -303,10 +319,13 @@ void XlsWalker::PlacedCell(const std::string& text, int col, int cols, int row, 
       range.SetNumber(value.number);
       range.SetNumberFormat(value.decimals > 0 ? kXlsFormatTwoDecimals : kXlsFormatInteger);
     } else {
+      NoteLongText(target, col, value.text);
       range.SetValue(Win1252ToUtf8(value.text));
     }
     // A range over one already merged keeps its value and style but is not merged again.
-    if (!range.Merge() && (column2 > column1 || height > 1)) ++skippedMerges_;
+    if (!range.Merge() && (column2 > column1 || height > 1)) {
+      Note(target, col, "range not merged: it overlaps a merged range (its value is kept)");
+    }
     range.SetHorizontalAlignment(align + 1);
     range.SetFont(CurrentCellFont());
     candidate = height - 1;
@@ -423,7 +442,7 @@ void XlsWalker::PrintTag() {
     if (WalkBand(band)) NextRow();
     return;
   }
-  const std::string text = parser_.ExpandText(print.text);
+  const std::string text = ShownText(print.text, true);
   if (print.xlsCol <= 0) return;
   RaiseWidthFromLength(print.xlsCol, ParseLength(print.width, true, parser_.Units), "O");
   PlacedCell(TrimByAlign(text, print.align), print.xlsCol, print.xlsCols, print.xlsRow,
@@ -459,7 +478,8 @@ void XlsWalker::MemoTag() {
 
 void XlsWalker::WriteMemo() {
   std::string text = memo_.name.empty() ? memo_.text : "%" + memo_.name + "%";
-  text = parser_.ExpandText(text);
+  // A memo's text is its own on the page; a cell shows it with its variables expanded.
+  text = parser_.ConvertOemChars(parser_.ExpandText(text));
   if (memo_.xlsCol <= 0) return;
   text = TrimRightText(text);
   // A cell breaks its lines at line feeds; DELCR joins the memo's lines as the page does.
@@ -515,7 +535,7 @@ void XlsWalker::ImgTag() {
 void XlsWalker::AnchorPicture(const RgbBitmap& picture, double widthInches, double heightInches,
                               int column, int rowOffset, bool bodyPicture) {
   if (column > kXlsMaxColumns) {
-    ++droppedPictures_;
+    Note(row_ + rowOffset, column, "picture left out: a sheet has 256 columns");
     return;
   }
   const double ppi = parser_.PrintObj().PixelsPerInch();
@@ -536,8 +556,8 @@ void XlsWalker::AnchorPicture(const RgbBitmap& picture, double widthInches, doub
     Sheet().AddPicture(std::move(placed));
   } catch (const PictureError&) {
     return;  // a picture that cannot be converted is left out, as on the page
-  } catch (const XlsError&) {
-    ++droppedPictures_;
+  } catch (const XlsError& e) {
+    Note(row_ + rowOffset, column, std::string("picture left out: ") + e.what());
     return;
   }
   if (bodyPicture) rowSpan_ = std::max(rowSpan_, rowOffset);
@@ -591,19 +611,28 @@ void XlsWalker::ExcelTag() {
   Heading();
 }
 
+void XlsWalker::Note(int row, int column, const std::string& what) {
+  // A report that goes wrong on every row would bury the first notes: the first ones
+  // are listed, the rest counted.
+  if (notes_.size() >= kListedNotes) {
+    ++unlistedNotes_;
+    return;
+  }
+  notes_.push_back("sheet \"" + Sheet().Name() + "\", row " + std::to_string(row) +
+                   ", column " + std::to_string(column) + ": " + what);
+}
+
+void XlsWalker::NoteLongText(int row, int column, const std::string& text) {
+  if (text.size() > kXlsMaxCellText) {
+    Note(row, column, "text of " + std::to_string(text.size()) + " characters cut to the " +
+                          std::to_string(kXlsMaxCellText) + " a cell holds");
+  }
+}
+
 std::vector<std::string> XlsWalker::Notes() const {
-  std::vector<std::string> notes;
-  if (droppedCells_ > 0) {
-    notes.push_back(std::to_string(droppedCells_) +
-                    " cell(s) beyond column 256 left out: a sheet has no more columns");
-  }
-  if (droppedPictures_ > 0) {
-    notes.push_back(std::to_string(droppedPictures_) +
-                    " picture(s) left out: beyond column 256 or more than a sheet holds");
-  }
-  if (skippedMerges_ > 0) {
-    notes.push_back(std::to_string(skippedMerges_) +
-                    " range(s) not merged because they overlap a merged range; their values are kept");
+  std::vector<std::string> notes = notes_;
+  if (unlistedNotes_ > 0) {
+    notes.push_back(std::to_string(unlistedNotes_) + " more such note(s) not listed");
   }
   if (continuedSheets_ > 0) {
     notes.push_back("the report is longer than the 65,536 rows of a sheet; it goes on over " +

@@ -13,10 +13,14 @@
 //   TextExportError naming the file and the cause.
 // - Right-aligned amounts become number cells (format "0", or "0.00" with decimals), so a
 //   spreadsheet can add them up.
+// - A cell is an amount only when its whole text is one in the report's number format
+//   (ReadCellAmount); cells show the text the page showed (ReportLineWalker::ShownText).
 // - What a sheet cannot hold is not wrapped or lost silently: rows past 65,536 go on a new
-//   sheet that begins with the heading again; cells past column 256 are left out, and so
-//   are merges over a merged range already there (their value is kept); each such case is
-//   reported once at the end through OnMessage (by default on standard error).
+//   sheet that begins with the heading again; cells past column 256 are left out, merged
+//   ranges and boxes reaching past it are cut there, texts longer than 32,767 characters
+//   are cut, and merges over a merged range already there are not made (their value is
+//   kept). Each case is noted at the end through OnMessage (by default on standard error)
+//   naming the sheet, row and column; past 20 notes the rest are counted.
 // - OnProgress, when set, receives the percentage of report lines walked after each line.
 #pragma once
 

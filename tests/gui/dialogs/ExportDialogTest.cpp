@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "tests/gui/dialogs/DialogsTestSupport.h"
 #include "viewer/gui/dialogs/ExportForm.h"
 
@@ -165,6 +167,78 @@ TEST_F(ExportDialog, OpenOnFinishOpensSpreadsheetsAndHtmlButNeverPdf) {
   Start(pdf);
   EXPECT_TRUE(fs::exists(dir_ / "doc.PDF"));
   EXPECT_EQ(services_.opened.size(), 1u);
+}
+
+TEST_F(ExportDialog, ATypedNameOfAnExistingFileAsksBeforeReplacingIt) {
+  Open(PagesReport(2), dir_.Path().string());
+  const fs::path existing = dir_ / "report.TXT";
+  { std::ofstream(existing) << "earlier"; }
+  messages_.answerYes = false;
+  TFrmExport& dialog = Export("btnExportASCII");
+  Type(dialog, "txtFileNameAscii", "report");
+  Start(dialog);
+  ASSERT_EQ(messages_.questions.size(), 1u);
+  EXPECT_NE(messages_.questions[0].find("already exists"), std::string::npos);
+  EXPECT_NE(messages_.questions[0].find(existing.string()), std::string::npos);
+  EXPECT_EQ(exports_, 0);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(fs::file_size(existing), 7u);
+  messages_.answerYes = true;
+  Start(dialog);
+  EXPECT_EQ(messages_.questions.size(), 2u);
+  EXPECT_EQ(exports_, 1);
+  EXPECT_NE(fs::file_size(existing), 7u);
+  // A page picture that exists counts as the export's file; a new name asks nothing.
+  { std::ofstream(dir_ / "pic_002.bmp") << "earlier"; }
+  messages_.answerYes = false;
+  TFrmExport& bmp = Export("btnExportBMP");
+  Type(bmp, "txtFileNamePDF", "pic");
+  Start(bmp);
+  EXPECT_EQ(messages_.questions.size(), 3u);
+  EXPECT_EQ(exports_, 1);
+  TFrmExport& fresh = Export("btnExportASCII");
+  Type(fresh, "txtFileNameAscii", "fresh");
+  Start(fresh);
+  EXPECT_EQ(messages_.questions.size(), 3u);
+  EXPECT_EQ(exports_, 2);
+}
+
+TEST_F(ExportDialog, AnExistingFileChosenByBrowsingWasAskedAboutThere) {
+  Open(PagesReport(2), dir_.Path().string());
+  services_.saveFile = (dir_ / "picked.TXT").string();
+  { std::ofstream(dir_ / "picked.TXT") << "earlier"; }
+  TFrmExport& dialog = Export("btnExportASCII");
+  Component<QPushButton>(&dialog, "btnBrowseAscii")->click();
+  Start(dialog);
+  EXPECT_TRUE(messages_.questions.empty());
+  EXPECT_EQ(exports_, 1);
+}
+
+// With no export directory a bare name lands in the current directory; the desktop's
+// opener is given the whole path, which it needs.
+TEST_F(ExportDialog, OpenOnFinishGivesTheAbsolutePath) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_.Path());
+  Open(PagesReport(2));
+  TFrmExport& sheet = Export("btnExportSYLK");
+  Type(sheet, "txtFileNameHtml", "sheet");
+  Component<QCheckBox>(&sheet, "chkOpenFileHTML")->setChecked(true);
+  Start(sheet);
+  fs::current_path(cwd);
+  ASSERT_EQ(services_.opened.size(), 1u);
+  EXPECT_TRUE(fs::path(services_.opened[0]).is_absolute()) << services_.opened[0];
+  EXPECT_TRUE(fs::equivalent(services_.opened[0], dir_ / "sheet.slk"));
+}
+
+TEST_F(ExportDialog, WhatTheWorkbookCannotHoldIsShownNamingRowAndColumn) {
+  Open("<DETAIL>\r\n<PRINT \"far\" XLSCOL=300>\r\n", dir_.Path().string());
+  TFrmExport& dialog = Export("btnExportExcel");
+  Type(dialog, "txtFileNameHtml", "book");
+  Start(dialog);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_NE(messages_.messages[0].find("row 2, column 300: cell left out"), std::string::npos)
+      << messages_.messages[0];
 }
 
 TEST_F(ExportDialog, ThePagesStayForThePreviewAfterAnExport) {

@@ -148,7 +148,7 @@ TEST(AsciiExport, CsvReaderReadsTheCells) {
               "\n"
               "Bolt, small|the \"best\"|1250.75\n"
               "Nut; hex|it's|42\n"
-              "Caf\xC3\xA9||9.5-\n");
+              "Caf\xC3\xA9||-9.5\n");
   }
 }
 

@@ -11,7 +11,10 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <filesystem>
+#include <iostream>
+#include <vector>
 
+#include "viewer/exports/ImageExport.h"
 #include "viewer/gui/dialogs/NamedWidget.h"
 
 namespace talvern {
@@ -168,6 +171,7 @@ void TFrmExport::Prepare(ExportType kind) {
   for (QLineEdit* field : {fileAscii_, fileHtml_, filePdf_}) field->clear();
   message_->setText(QString::fromStdString(translate_("Click start to export now") + "..."));
   applyExportDir_ = true;
+  browsedName_.clear();
   fromPage_->setText(QStringLiteral("1"));
   toPage_->setText(QString::number(totalPages_()));
   Panel()->show();
@@ -181,10 +185,29 @@ void TFrmExport::Browse() {
         services_.ChooseSaveFile(this, "File Name to Export", exportDir_);
     if (!chosen) return;
     FileField()->setText(QString::fromStdString(*chosen));
+    browsedName_ = QString::fromStdString(*chosen).trimmed().toStdString();
     applyExportDir_ = false;
   } catch (const std::exception& e) {
     messages_.ShowMessage(this, e.what());
   }
+}
+
+bool TFrmExport::ConfirmReplace(const std::string& file, const ExportOptions& options) {
+  std::vector<std::string> names;
+  if (kind_ == ExportType::BMP || kind_ == ExportType::JPG) {
+    const ImageType type = kind_ == ExportType::JPG ? ImageType::Jpeg : ImageType::Bitmap;
+    for (int page = options.fromPage; page <= options.toPage; ++page) {
+      names.push_back(PageImageFileName(file, page, type));
+    }
+  } else {
+    names.push_back(file);
+  }
+  for (const std::string& name : names) {
+    std::error_code error;
+    if (!std::filesystem::exists(name, error)) continue;
+    return messages_.Confirm(this, translate_("The file already exists. Replace it?") + "\n" + name);
+  }
+  return true;
 }
 
 bool TFrmExport::ReadPage(QLineEdit* field, int& page) {
@@ -232,6 +255,14 @@ void TFrmExport::Start() {
     bool applyExportDir = applyExportDir_;
     const std::string file =
         CompleteExportFileName(name.toStdString(), kind_, exportDir_, applyExportDir);
+    // The browse dialog has asked already about the name it gave; a typed name is asked
+    // about here.
+    if (name.toStdString() != browsedName_ && !ConfirmReplace(file, options)) {
+      FileField()->setFocus();
+      return;
+    }
+    std::vector<std::string> notes;
+    options.onNote = [&notes](const std::string& note) { notes.push_back(note); };
 
     QWidget* panel = Panel();
     panel->hide();
@@ -254,9 +285,22 @@ void TFrmExport::Start() {
     }
     applyExportDir_ = applyExportDir;
     exportFileName_ = file;
+    // What the file could not hold goes to standard error, as in an unattended export,
+    // and before the user's eyes.
+    if (!notes.empty()) {
+      std::string text;
+      for (const std::string& note : notes) {
+        std::cerr << "talvern: " << note << '\n';
+        text += note + "\n";
+      }
+      messages_.ShowMessage(this, text);
+    }
     if (openOnFinish_->isChecked() &&
         (kind_ == ExportType::Excel || kind_ == ExportType::HTML || kind_ == ExportType::SYLK)) {
-      services_.OpenFile(file);
+      // The desktop's opener needs the whole path: a bare name means nothing to it.
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+      services_.OpenFile(error ? file : absolute.lexically_normal().string());
     }
     accept();
   } catch (const std::exception& e) {

@@ -10,7 +10,12 @@
 //   number that is not a number shows the conversion message.
 // - An export that fails shows its message (naming the file), leaves no file behind and
 //   keeps the dialog and the preview open; nothing leaves a Qt handler.
-// - "Open file on Finish" opens Excel, HTML and SYLK exports through DialogServices.
+// - A typed name of an existing file (any page file of a picture export) asks before it is
+//   replaced; a name from the browse dialog was asked about there.
+// - Notes on what the file could not hold are shown after the export and written to
+//   standard error.
+// - "Open file on Finish" opens Excel, HTML and SYLK exports through DialogServices, by
+//   their absolute path.
 #pragma once
 
 #include <QDialog>
@@ -57,6 +62,8 @@ class TFrmExport final : public QDialog {
   QWidget* Panel() const;
   QLineEdit* FileField() const;
   void Browse();
+  /// True when no file of the export exists yet, or the user agrees to replace it.
+  bool ConfirmReplace(const std::string& file, const ExportOptions& options);
   /// Reads a page field; false (focus moved or message shown) when it does not hold a page.
   bool ReadPage(QLineEdit* field, int& page);
 
@@ -70,6 +77,7 @@ class TFrmExport final : public QDialog {
   ExportType kind_ = ExportType::ASCII;
   std::string exportFileName_;
   bool applyExportDir_ = true;
+  std::string browsedName_;  // the name the browse dialog gave (it asked about replacing)
 
   QWidget* panelAscii_ = nullptr;
   QWidget* panelHtml_ = nullptr;
