@@ -15,7 +15,7 @@ namespace {
 
 using namespace gui_testing;
 
-PrintDialogSetup Setup(int pages) {
+PrintDialogSetup DialogSetup(int pages) {
   PrintDialogSetup setup;
   setup.printers = {"PDFOUT", "Office"};
   setup.printer = "Office";
@@ -27,7 +27,7 @@ PrintDialogSetup Setup(int pages) {
 TEST(PrintDialogForm, OpensWithTheJobsPrinterCopiesAndRange) {
   EnsureOffscreenApplication();
   ScriptedMessages messages;
-  PrintDialogSetup setup = Setup(10);
+  PrintDialogSetup setup = DialogSetup(10);
   setup.copies = 3;
   setup.range = {1, 10, 2, 5, true};
   TPrintDialogForm dialog(setup, messages);
@@ -35,7 +35,7 @@ TEST(PrintDialogForm, OpensWithTheJobsPrinterCopiesAndRange) {
   EXPECT_EQ(Component<QSpinBox>(&dialog, "spnCopies")->value(), 3);
   EXPECT_TRUE(Component<QRadioButton>(&dialog, "rbPages")->isChecked());
   EXPECT_EQ(Component<QLineEdit>(&dialog, "txtPages")->text(), "2-5");
-  TPrintDialogForm whole(Setup(10), messages);
+  TPrintDialogForm whole(DialogSetup(10), messages);
   EXPECT_TRUE(Component<QRadioButton>(&whole, "rbAll")->isChecked());
   EXPECT_FALSE(Component<QLineEdit>(&whole, "txtPages")->isEnabled());
   // One copy: nothing to collate.
@@ -45,7 +45,7 @@ TEST(PrintDialogForm, OpensWithTheJobsPrinterCopiesAndRange) {
 TEST(PrintDialogForm, EveryChoiceComesBack) {
   EnsureOffscreenApplication();
   ScriptedMessages messages;
-  TPrintDialogForm dialog(Setup(5), messages);
+  TPrintDialogForm dialog(DialogSetup(5), messages);
   Component<QLineEdit>(&dialog, "txtPages")->setText("3, 1");
   Component<QRadioButton>(&dialog, "rbPages")->setChecked(true);
   Component<QComboBox>(&dialog, "cmbPageSet")->setCurrentIndex(1);
@@ -78,7 +78,7 @@ TEST(PrintDialogForm, EveryChoiceComesBack) {
 TEST(PrintDialogForm, AListItCannotReadKeepsItOpenAndSaysWhy) {
   EnsureOffscreenApplication();
   ScriptedMessages messages;
-  TPrintDialogForm dialog(Setup(4), messages);
+  TPrintDialogForm dialog(DialogSetup(4), messages);
   Component<QRadioButton>(&dialog, "rbPages")->setChecked(true);
   Component<QLineEdit>(&dialog, "txtPages")->setText("2,9");
   bool stillOpen = false;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QTabBar>
 #include <QLineEdit>
 #include <QScreen>
@@ -188,6 +189,9 @@ void TPreviewForm::ApplySetup(const PreviewSetup& setup) {
       widget->setVisible(!visibility.hidden.contains(std::string(component.name)));
     }
   }
+  // The hit buttons show while there are finds, whatever the set-up.
+  previousHit_->setVisible(!hits_.empty());
+  nextHit_->setVisible(!hits_.empty());
   const int second = pageControl_->indexOf(tabSearchExport_);
   if (visibility.secondTabRemoved && second >= 0) pageControl_->removeTab(second);
   if (!visibility.secondTabRemoved && second < 0) {
@@ -650,9 +654,11 @@ void TPreviewForm::GoToHit(bool next) {
 void TPreviewForm::FitStrip() {
   QWidget* page = pageControl_->currentWidget();
   if (page == nullptr || page->layout() == nullptr) return;
-  const int width = std::max(pageControl_->width() - 4, 1);
-  const int chrome = pageControl_->tabBar()->sizeHint().height() + 6;
-  pageControl_->setFixedHeight(std::max(stripHeight_, page->layout()->heightForWidth(width) + chrome));
+  // The strip spans the window (its own width lags until the layout has run).
+  const int width = std::max(this->width(), kMinimumWidth) - 8;
+  // The design height holds one row of groups; each row the groups wrap to adds its own.
+  const int oneRow = page->layout()->heightForWidth(QWIDGETSIZE_MAX / 2);
+  pageControl_->setFixedHeight(stripHeight_ + std::max(page->layout()->heightForWidth(width) - oneRow, 0));
 }
 
 bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
