@@ -16,6 +16,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "viewer/ViewerJob.h"
 #include "viewer/ViewerOptions.h"
+#include "viewer/gui/PageSlot.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/printing/CupsPrintHost.h"
 
@@ -218,8 +219,8 @@ TEST_F(PreviewPrint, TheDialogsPagesOrderSidesAndCopiesReachTheJob) {
       {"even pages from 2", "2-4", 2, false, 0, 1, true, {2, 4}, {"page-set=odd"}},
       {"reversed", "", 0, true, 0, 1, true, {4, 3, 2, 1}, {"outputorder=reverse"}},
       {"duplex", "", 0, false, 1, 1, true, {1, 2, 3, 4}, {"sides=two-sided-long-edge"}},
-      {"collated copies", "2-3", 0, false, 0, 2, true, {2, 3, 2, 3}, {"collate=true"}},
-      {"uncollated copies", "2-3", 0, false, 0, 2, false, {2, 2, 3, 3}, {"collate=false"}},
+      {"collated copies", "2-3", 0, false, 0, 2, true, {2, 3, 2, 3}, {"\tcollate "}},
+      {"uncollated copies", "2-3", 0, false, 0, 2, false, {2, 2, 3, 3}, {"nocollate"}},
       {"all of it", "1,3", 1, true, 1, 2, true, {3, 1, 3, 1},
        {"page-ranges=1,3", "page-set=odd", "outputorder=reverse", "sides=two-sided-long-edge"}},
   };
