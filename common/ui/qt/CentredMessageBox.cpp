@@ -8,7 +8,10 @@
 namespace talvern {
 
 QWidget* BoxOwner(QWidget* parent) {
-  if (parent != nullptr && parent->window()->isVisible()) return parent->window();
+  // A hidden dialog's box belongs over the window it was opened from.
+  for (QWidget* w = parent; w != nullptr; w = w->window()->parentWidget()) {
+    if (w->window()->isVisible()) return w->window();
+  }
   if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible()) {
     return active;
   }

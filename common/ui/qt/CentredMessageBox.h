@@ -17,8 +17,8 @@ QMessageBox::StandardButton ShowCentredBox(QWidget* parent, QMessageBox::Icon ic
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-/// The window a box of `parent` belongs over: its window when visible, else the active
-/// window, else null.
+/// The window a box of `parent` belongs over: its window or the first of the windows it
+/// was opened from that is visible, else the active window, else null.
 QWidget* BoxOwner(QWidget* parent);
 
 }  // namespace talvern
