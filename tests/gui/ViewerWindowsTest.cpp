@@ -15,6 +15,7 @@
 #include "viewer/ViewerJob.h"
 #include "viewer/ViewerOptions.h"
 #include "viewer/gui/PageSlot.h"
+#include "viewer/gui/PrintBarForm.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/dialogs/DialogServices.h"
 #include "viewer/printing/CupsPrintHost.h"
@@ -23,6 +24,18 @@ namespace talvern {
 namespace {
 
 using namespace gui_testing;
+
+/// Message boxes handed to windows that a run destroys, recording into boxes that stay.
+class ForwardedMessages final : public MessageBoxes {
+ public:
+  explicit ForwardedMessages(ScriptedMessages& to) : to_(to) {}
+  void ShowMessage(QWidget* parent, const std::string& text) override { to_.ShowMessage(parent, text); }
+  bool Confirm(QWidget* parent, const std::string& question) override { return to_.Confirm(parent, question); }
+  void About(QWidget* parent) override { to_.About(parent); }
+
+ private:
+  ScriptedMessages& to_;
+};
 
 class ViewerWithWindows : public ::testing::Test {
  protected:
@@ -41,9 +54,9 @@ class ViewerWithWindows : public ::testing::Test {
     ViewerJob job(ParseCommandLine(switches), dir_.Path().string());
     job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
     job.Windows = [this, inPreview](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
-      auto messages = std::make_unique<ScriptedMessages>();
-      messages_ = messages.get();
-      auto windows = std::make_unique<GuiWindows>(printers, std::move(messages),
+      // The boxes outlive the run's windows, so that a test reads them afterwards.
+      messages_ = &boxes_;
+      auto windows = std::make_unique<GuiWindows>(printers, std::make_unique<ForwardedMessages>(boxes_),
                                                   std::make_unique<ScriptedPrintDialog>(),
                                                   UserRegistry(dir_ / "registry.ini"));
       windows_ = windows.get();
@@ -60,6 +73,7 @@ class ViewerWithWindows : public ::testing::Test {
   }
 
   TempDir dir_;
+  ScriptedMessages boxes_;
   ScriptedMessages* messages_ = nullptr;
   GuiWindows* windows_ = nullptr;
   std::string err_;
@@ -239,11 +253,9 @@ TEST_F(ViewerWithWindows, AMissingReportIsNamedInAMessage) {
   const fs::path missing = dir_ / "nosuch.txt";
   ViewerJob job(ParseCommandLine({missing.string()}), dir_.Path().string());
   job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
-  ScriptedMessages* messages = nullptr;
+  ScriptedMessages* messages = &boxes_;
   job.Windows = [&](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
-    auto scripted = std::make_unique<ScriptedMessages>();
-    messages = scripted.get();
-    auto windows = std::make_unique<GuiWindows>(printers, std::move(scripted),
+    auto windows = std::make_unique<GuiWindows>(printers, std::make_unique<ForwardedMessages>(boxes_),
                                                 std::make_unique<ScriptedPrintDialog>(),
                                                 UserRegistry(dir_ / "registry.ini"));
     windows->QtHost().OnPreviewShown = [&shown](TPreviewForm& form) {
@@ -263,15 +275,20 @@ TEST_F(ViewerWithWindows, AMissingReportIsNamedInAMessage) {
 TEST_F(ViewerWithWindows, CancelWhilePreparingShowsNothingAndKeepsTheReport) {
   bool previewShown = false;
   bool cancelShown = false;
-  // The progress form lets events through as soon as it shows: Cancel is clicked then.
-  QTimer::singleShot(0, [&] {
-    if (QWidget* bar = TopLevel("PrintBarForm")) {
-      auto* cancel = bar->findChild<QPushButton*>("btnCancel");
-      cancelShown = cancel->isVisible();
-      QTest::mouseClick(cancel, Qt::LeftButton);
-    }
+  // The progress form lets events through while the report is read: Cancel is clicked once
+  // the reading is under way (past the PAGE tag, which starts the job afresh).
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* bar = qobject_cast<TPrintBarForm*>(TopLevel("PrintBarForm"));
+    if (bar == nullptr || bar->Position() == 0) return;
+    poll.stop();
+    auto* cancel = bar->findChild<QPushButton*>("btnCancel");
+    cancelShown = cancel->isVisible();
+    QTest::mouseClick(cancel, Qt::LeftButton);
   });
-  const int status = Run(PagesReport(200), [&](TPreviewForm&) { previewShown = true; }, {"/DEL"});
+  poll.start(0);
+  const int status = Run(PagesReport(400), [&](TPreviewForm&) { previewShown = true; }, {"/DEL"});
+  poll.stop();
   EXPECT_EQ(status, 0) << err_;
   EXPECT_TRUE(cancelShown);
   ASSERT_NE(messages_, nullptr);
