@@ -38,6 +38,7 @@ TPrintDialogForm::TPrintDialogForm(const PrintDialogSetup& setup, MessageBoxes& 
                                    QWidget* parent)
     : QDialog(parent), setup_(setup), messages_(messages) {
   NameComponent(this, PrintDialogComponents(), "PrintDialog1");
+  setMinimumWidth(320);
   auto* column = new QVBoxLayout(this);
 
   auto* printerRow = new QHBoxLayout();
