@@ -15,7 +15,6 @@
 #include "viewer/ViewerJob.h"
 #include "viewer/ViewerOptions.h"
 #include "viewer/gui/PageSlot.h"
-#include "viewer/gui/PrintBarForm.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/dialogs/DialogServices.h"
 #include "viewer/printing/CupsPrintHost.h"
@@ -275,20 +274,18 @@ TEST_F(ViewerWithWindows, AMissingReportIsNamedInAMessage) {
 TEST_F(ViewerWithWindows, CancelWhilePreparingShowsNothingAndKeepsTheReport) {
   bool previewShown = false;
   bool cancelShown = false;
-  // The progress form lets events through while the report is read: Cancel is clicked once
-  // the reading is under way (past the PAGE tag, which starts the job afresh).
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* bar = qobject_cast<TPrintBarForm*>(TopLevel("PrintBarForm"));
-    if (bar == nullptr || bar->Position() == 0) return;
-    poll.stop();
-    auto* cancel = bar->findChild<QPushButton*>("btnCancel");
-    cancelShown = cancel->isVisible();
-    QTest::mouseClick(cancel, Qt::LeftButton);
+  // The progress form lets events through as soon as it shows: Cancel is clicked then. (A
+  // PAGE tag would start the job afresh; this report has none.)
+  QTimer::singleShot(0, [&] {
+    if (QWidget* bar = TopLevel("PrintBarForm")) {
+      auto* cancel = bar->findChild<QPushButton*>("btnCancel");
+      cancelShown = cancel->isVisible();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    }
   });
-  poll.start(0);
-  const int status = Run(PagesReport(400), [&](TPreviewForm&) { previewShown = true; }, {"/DEL"});
-  poll.stop();
+  std::string markup = "<FONT NAME=\"Arial\" SIZE=12>\r\n<BODY>\r\n";
+  for (int line = 0; line < 2000; ++line) markup += "Line " + std::to_string(line) + "\r\n";
+  const int status = Run(markup, [&](TPreviewForm&) { previewShown = true; }, {"/DEL"});
   EXPECT_EQ(status, 0) << err_;
   EXPECT_TRUE(cancelShown);
   ASSERT_NE(messages_, nullptr);
