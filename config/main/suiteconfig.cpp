@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "common/settings/ProgramDirectory.h"
+#include "common/ui/qt/ApplicationIcon.h"
 #include "config/ConfigModel.h"
 #include "config/gui/ConfigDialogs.h"
 #include "config/gui/TFormMainCfg.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   }
   try {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ApplicationIcon());
     ConfigModel model(ProgramDirectory());
     QtConfigDialogs dialogs;
     UserRegistry registry;
