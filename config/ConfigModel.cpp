@@ -5,6 +5,7 @@
 #include "chart/ChartColors.h"
 #include "common/settings/AtomicFile.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/ProgramDirectory.h"
 #include "common/settings/ProgramFiles.h"
 #include "common/settings/RegularFile.h"
 #include "common/settings/SettingsFileError.h"
@@ -65,10 +66,15 @@ std::vector<std::string> ListEscNames(const std::filesystem::path& spooldrv) {
   return names;
 }
 
-ConfigModel::ConfigModel(std::filesystem::path toolDir) : toolDir_(std::move(toolDir)) {}
+ConfigModel::ConfigModel(std::filesystem::path toolDir)
+    : toolDir_(std::move(toolDir)), programsDir_(ExecutableDirectory()) {}
 
-ConfigModel::ConfigModel(std::filesystem::path toolDir, std::filesystem::path autostartDir)
-    : toolDir_(std::move(toolDir)), autostart_(std::move(autostartDir)) {}
+ConfigModel::ConfigModel(std::filesystem::path toolDir, std::filesystem::path autostartDir,
+                         std::filesystem::path programsDir)
+    : toolDir_(std::move(toolDir)),
+      autostart_(std::move(autostartDir)),
+      programsDir_(programsDir.empty() ? std::filesystem::path(ExecutableDirectory())
+                                       : std::move(programsDir)) {}
 
 void ConfigModel::Load() {
   loaded_ = false;
@@ -146,12 +152,12 @@ void ConfigModel::Save() {
   WriteSpoolerSettings(net, SpoolerKind::Net, WithValidTimes(Net));
   net.SetOwnerOnly(true);  // FTP and SOCKS credentials
   net.Save();
-  UpdateAutostart(autostart_, kFtpSpoolerAutorunName, Net.Autorun, toolDir_ / "netspooler");
+  UpdateAutostart(autostart_, kFtpSpoolerAutorunName, Net.Autorun, programsDir_ / "netspooler");
 
   IniFile dir(InTool(toolDir_, kDirSpoolerSettingsName));
   WriteSpoolerSettings(dir, SpoolerKind::Dir, WithValidTimes(Dir));
   dir.Save();
-  UpdateAutostart(autostart_, kWinSpoolerAutorunName, Dir.Autorun, toolDir_ / "dirspooler");
+  UpdateAutostart(autostart_, kWinSpoolerAutorunName, Dir.Autorun, programsDir_ / "dirspooler");
 }
 
 void ConfigModel::RecordToolPath(UserRegistry& registry) const {

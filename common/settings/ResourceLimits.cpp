@@ -33,6 +33,7 @@ ResourceLimits ReadResourceLimits(const IniFile& ini) {
   limits.MaxIncludedLines = ReadBound(ini, "MaxIncludedLines", limits.MaxIncludedLines);
   limits.MaxBandLines = ReadBound(ini, "MaxBandLines", limits.MaxBandLines);
   limits.MaxVariables = ReadBound(ini, "MaxVariables", limits.MaxVariables);
+  limits.MaxReportBytes = ReadBound(ini, "MaxReportBytes", limits.MaxReportBytes);
   return limits;
 }
 

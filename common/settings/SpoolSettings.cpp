@@ -84,6 +84,7 @@ SpoolerSettings ReadSpoolerSettings(const IniFile& ini, SpoolerKind kind) {
   s.AllowQuit = ini.ReadBool(kGeneral, "AllowQuit", s.AllowQuit);
   s.AllowStop = ini.ReadBool(kGeneral, "AllowStop", s.AllowStop);
   s.OnlyPreview = ini.ReadBool(kGeneral, "OnlyPreview", s.OnlyPreview);
+  s.ViewerTimeout = ini.ReadInteger(kGeneral, "ViewerTimeout", s.ViewerTimeout);
   if (kind == SpoolerKind::Dir) return s;
 
   s.FtpServer = ini.ReadString(kGeneral, "FtpServer", s.FtpServer);

@@ -51,6 +51,9 @@ struct SpoolerSettings {
   bool AllowStop = true;
   /// Open each report in the viewer's preview instead of printing it.
   bool OnlyPreview = false;
+  /// Minutes after which a viewer that has not ended is stopped and its file parked as
+  /// failed; 0 waits as long as it takes. Set by hand (the configuration tool keeps it).
+  int ViewerTimeout = 0;
 
   /// FTP host name or address.
   std::string FtpServer;
