@@ -56,6 +56,9 @@ install(FILES ${TALVERN_CHANGELOG} DESTINATION ${TALVERN_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/desktop/talvern.desktop
               ${PROJECT_SOURCE_DIR}/packaging/desktop/suiteconfig.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# One application icon for the viewer, the spoolers and the configuration tool.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/talvern.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/desktop/talvern-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME talvern.xml)
 
@@ -121,9 +124,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# systemd-sysusers makes the spoolers' user in the postinst.
+# systemd-sysusers makes the spoolers' user in the postinst; the application icon is an SVG.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, fontconfig, systemd | systemd-standalone-sysusers | systemd-sysusers")
+    "fonts-liberation2, fontconfig, libqt6svg6, systemd | systemd-standalone-sysusers | systemd-sysusers")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, lighttpd")

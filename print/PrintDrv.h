@@ -297,8 +297,12 @@ class TMWPrintObject final : public PrintObject {
   /// Told, while a page is replayed, where each text lands, with the 1-based index of the
   /// replayed command that wrote it; the text search marks its finds there.
   std::function<void(int commandIndex, const TextPlacement& placement)> OnTextPlaced;
-  /// Prints the recorded pages FromPage..ToPage of the store onto a printer document.
+  /// Prints the recorded pages FromPage..ToPage of the store onto a printer document. A
+  /// Cancel confirmed while printing ends the document unsent: nothing is printed, and the
+  /// pages stay for the preview.
   void PrintRecordedPages(PrintTarget& target);
+  /// The last printing was cancelled by the user.
+  bool PrintCancelled() const { return printCancelled_; }
   /// Prints through the host's printer; nothing when the host has none.
   void PrintRecordedPages();
   /// Hands the pages to the host's preview window.
@@ -395,6 +399,7 @@ class TMWPrintObject final : public PrintObject {
   bool recording_ = false;
   bool outputToPreview_ = true;
   bool printingPhase_ = false;
+  bool printCancelled_ = false;
   bool progressShown_ = false;
   double scale_ = 1;
   int replayPage_ = 0;  // page being replayed, 0 outside a replay

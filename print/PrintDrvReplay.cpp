@@ -326,6 +326,7 @@ void TMWPrintObject::PrintRecordedPages() {
 
 void TMWPrintObject::PrintRecordedPages(PrintTarget& target) {
   TMWPages* pages = store_.Pages();
+  printCancelled_ = false;
   if (pages == nullptr) return;
   automaticPaging_ = false;
   if (ShowPrintDialog()) {
@@ -351,7 +352,10 @@ void TMWPrintObject::PrintRecordedPages(PrintTarget& target) {
     TMWPrintObject& po;
     Canvas* canvas;
     bool progress;
+    bool active;
     ~Restore() {
+      // A cancel stops the printing, not the job: the preview still shows its pages.
+      po.jobActive_ = active;
       po.canvas_ = canvas;
       po.outputToPreview_ = true;
       po.printingPhase_ = false;
@@ -359,7 +363,7 @@ void TMWPrintObject::PrintRecordedPages(PrintTarget& target) {
       po.ApplyCanvasFont();
       po.RefreshMetrics();
     }
-  } restore{*this, previous, progress};
+  } restore{*this, previous, progress, jobActive_};
 
   target.BeginDocument(Title.empty() ? "TALVERN Report" : Title);
   outputToPreview_ = false;
@@ -386,10 +390,12 @@ void TMWPrintObject::PrintRecordedPages(PrintTarget& target) {
     if (host_ != nullptr) host_->ProcessEvents();
     if (!jobActive_) break;
   }
+  printCancelled_ = restore.active && !jobActive_;
   if (OnLastPage) OnLastPage();
   if (progress) host_->SetProgress(100);
   fontAngle_ = 0;
-  target.EndDocument();
+  // Cancelled means nothing printed: the document is dropped unsent with its target.
+  if (!printCancelled_) target.EndDocument();
   if (AfterPrint) AfterPrint();
 }
 

@@ -39,6 +39,23 @@ class PrintTarget {
   virtual void EndDocument() = 0;
 };
 
+/// What the print dialog asks of the printer beyond the pages the print object draws; the
+/// print server applies them to the document as sent (its pages numbered from 1).
+struct PrinterOptions {
+  /// Pages of the document to print ("1,3-4"); empty: all.
+  std::string pageRanges;
+  /// "odd" or "even" pages of those; empty: all.
+  std::string pageSet;
+  /// Copies kept together (1,2,3,1,2,3) rather than sheet by sheet (1,1,2,2,3,3).
+  bool collate = true;
+  /// Last page first.
+  bool reverse = false;
+  /// "one-sided", "two-sided-long-edge" or "two-sided-short-edge"; empty: the printer's own.
+  std::string sides;
+  /// Grey instead of colour.
+  bool monochrome = false;
+};
+
 /// The job settings a printer is opened with.
 struct PrintDocumentInfo {
   PaperSizes paper = PaperSizes::PAPER_LETTER;
@@ -46,6 +63,7 @@ struct PrintDocumentInfo {
   Orientation orientation = Orientation::Portrait;
   int copies = 1;
   std::string printerName;  // empty: the default printer
+  PrinterOptions options;
 };
 
 /// How the progress form is shown.

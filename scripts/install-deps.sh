@@ -8,6 +8,8 @@ PACKAGES=(
   libzint-dev libcairo2-dev libcups2-dev libcurl4-openssl-dev
   # the windows: Qt 6 Widgets, and an X server for screenshots
   qt6-base-dev libgl-dev xvfb xauth
+  # the application icon is an SVG (Qt's SVG icon engine)
+  libqt6svg6
   # fonts: metric-compatible Arial, Times New Roman, Courier New; AFMs of the core fonts
   fonts-liberation2 fonts-urw-base35 fontconfig
   # a private CUPS scheduler with a PDF-writing queue for the printing tests

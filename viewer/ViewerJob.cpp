@@ -70,7 +70,17 @@ int ViewerJob::Run(std::ostream& err) {
     err << "talvern: " << e.what() << '\n';
     return 1;
   }
-  if (!options_.hasParameters) return 0;
+  std::unique_ptr<ViewerWindows> windows;
+  CupsPrintHost host(options_.printerName);
+  if (!options_.hasParameters) {
+    // Started from the desktop's menu: ask for a report, as document viewers do.
+    if (!Windows || !Display().reachable) return 0;
+    windows = Windows(host);
+    std::error_code error;
+    const std::optional<std::string> chosen = windows->ChooseReportFile(fs::current_path(error).string());
+    if (!chosen) return 0;
+    options_ = ParseCommandLine({*chosen});
+  }
   if (options_.exportMode && IsSameFile(options_.exportFile, options_.reportFile)) {
     err << "talvern: export file \"" << options_.exportFile << "\" is the report file \""
         << options_.reportFile << "\"; refused\n";
@@ -78,9 +88,7 @@ int ViewerJob::Run(std::ostream& err) {
   }
   SetPicturePixelBudget(limits.MaxPicturePixels);
 
-  CupsPrintHost host(options_.printerName);
-  std::unique_ptr<ViewerWindows> windows;
-  if (Windows && (NeedsWindow() || options_.progress)) {
+  if (!windows && Windows && (NeedsWindow() || options_.progress)) {
     // Qt ends the process when it cannot open its display: ask the display first.
     const DisplayProbeResult display = Display();
     if (display.reachable) {
@@ -153,6 +161,10 @@ int ViewerJob::Run(std::ostream& err) {
   printObject.ProgressBarMax = 100;
   printObject.Transparent = true;
   printObject.RecordingTitle = "Preparing Report...";
+  // A long report can be abandoned while it is prepared; then nothing is output, and the
+  // report file is kept.
+  printObject.ShowCancelBtn = windows != nullptr;
+  printObject.OnCancel = [this] { printCancelled_ = true; };
   printObject.PrintingTitle = "Printing Report...";
 
   int status = 1;
@@ -168,7 +180,16 @@ int ViewerJob::Run(std::ostream& err) {
     const bool unattended = options_.exportMode || options_.emailSend ||
                             options_.webReportsSend ||
                             (!printObject.Preview() && !printObject.ShowPrintDialog());
-    status = FinishReport(parser, printObject, host, settings, err);
+    if (windows_ != nullptr && printObject.Preview() && !reportReadable) {
+      // Someone is looking: an empty page would not say what went wrong.
+      const std::string message = "The report file \"" + options_.reportFile +
+                                  "\" cannot be opened: it does not exist or is not a file.";
+      err << "talvern: " << message << '\n';
+      windows_->ShowError(message);
+      printObject.CloseJob();
+    } else {
+      status = FinishReport(parser, printObject, host, settings, err);
+    }
     if (status == 0 && unattended && !reportReadable) {
       err << "talvern: report file \"" << options_.reportFile
           << "\" does not exist or is neither a file nor a pipe; the output has one empty page\n";
@@ -196,6 +217,8 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
                             std::ostream& err) {
   printObject.FirstPage = options_.fromPage;
   printObject.LastPage = options_.toPage;
+  // The print server lists the job under the report's title.
+  printObject.Title = parser.ReportTitle;
   // A "/COPIES" count overrides the report's own.
   if (options_.copies >= 0) printObject.JobOptions().copies = options_.copies;
 
@@ -307,6 +330,7 @@ void ViewerJob::RerunReport(TViewParser& parser, TMWPrintObject& printObject) {
   printObject.CloseJob();
   printObject.StartJob();
   parser.ProcessReport();
+  printObject.Title = parser.ReportTitle;
   printObject.EndJob();
 }
 
@@ -340,7 +364,8 @@ void ViewerJob::RemoveOpenedFiles() {
 int ViewerJob::PrintDirect(TMWPrintObject& printObject, CupsPrintHost& host,
                            std::ostream& err) {
   printObject.EndJob();
-  if (windows_ != nullptr && windows_->PrintDialogCancelled()) {
+  if (printCancelled_ || printObject.PrintCancelled() ||
+      (windows_ != nullptr && windows_->PrintDialogCancelled())) {
     printCancelled_ = true;  // the user's choice: nothing printed, nothing deleted
     return 0;
   }

@@ -11,6 +11,7 @@
 #include "common/settings/ProgramDirectory.h"
 #include "common/settings/TalvernSettings.h"
 #include "common/ui/qt/QtTranslation.h"
+#include "common/ui/qt/ApplicationIcon.h"
 #include "config/ConfigModel.h"
 #include "config/ConfigSwitches.h"
 #include "config/gui/ConfigDialogs.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   }
   try {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ApplicationIcon());
     const std::string programDir = ProgramDirectory();
     // Every window of the tool in the language of talvern.dat, however late it is created.
     InstallWindowTranslation(WindowLookOf(

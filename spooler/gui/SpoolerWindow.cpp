@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/TalvernSettings.h"
 #include "common/ui/TTamIdioma.h"
+#include "common/ui/qt/ApplicationIcon.h"
 #include "common/ui/qt/QtComponent.h"
 #include "common/ui/qt/QtTranslation.h"
 #include "spooler/WindowlessRun.h"
@@ -56,7 +58,7 @@ SpoolerWindow::SpoolerWindow(SpoolerKind kind, const std::string& programDir,
   setObjectName(net ? "TMenuPrinFTP" : "TMenuPrinWIN");
   SetTalvernClass(this, net ? "TMenuPrinFTP" : "TMenuPrinWIN");
   setWindowTitle(net ? "Marwenda Spooler FTP Version" : "Marwenda Spooler WIN Version");
-  setWindowIcon(style()->standardIcon(net ? QStyle::SP_DriveNetIcon : QStyle::SP_ComputerIcon));
+  setWindowIcon(ApplicationIcon());
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);
@@ -97,6 +99,26 @@ SpoolerWindow::SpoolerWindow(SpoolerKind kind, const std::string& programDir,
   connect(btnQuit_, &QPushButton::clicked, this, &SpoolerWindow::btnQuitClick);
   resize(640, 380);
 
+  // Right click on the tray icon: show the window, start or stop spooling, quit.
+  TrayMenu_ = new QMenu(this);
+  TrayMenu_->setObjectName("TrayMenu");
+  QAction* show = TrayMenu_->addAction("&Show");
+  show->setObjectName("mnuShow");
+  connect(show, &QAction::triggered, this, &SpoolerWindow::ShowTranslated);
+  mnuStartStop_ = TrayMenu_->addAction(btnConnect_->text());
+  mnuStartStop_->setObjectName("mnuStartStop");
+  connect(mnuStartStop_, &QAction::triggered, this, [this] {
+    if (engine_->Running() || wanted_) {
+      btnDisconnectClick();
+    } else {
+      btnConnectClick();
+    }
+  });
+  TrayMenu_->addSeparator();
+  mnuQuit_ = TrayMenu_->addAction("&Quit");
+  mnuQuit_->setObjectName("mnuQuit");
+  connect(mnuQuit_, &QAction::triggered, this, &SpoolerWindow::btnQuitClick);
+
   // Lines may come from the poll's thread: they reach the memo through the event loop.
   log_.SetSink([this](const std::string& line) {
     QMetaObject::invokeMethod(this, [this, text = Q(line)] { AddLogLine(text); },
@@ -118,6 +140,7 @@ void SpoolerWindow::StartUp() {
     rmTrayIcon1_ = new QSystemTrayIcon(windowIcon(), this);
     rmTrayIcon1_->setObjectName("rmTrayIcon1");
     rmTrayIcon1_->setToolTip(net ? "Talvern Spooler - FTP 1.50" : "Talvern Spooler - WIN 1.50");
+    rmTrayIcon1_->setContextMenu(TrayMenu_);
     connect(rmTrayIcon1_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
               if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
@@ -158,6 +181,10 @@ void SpoolerWindow::UpdateState() {
   btnConnect_->setEnabled(rules_.ConnectEnabled(on) && !PollRunning());
   btnDisconnect_->setEnabled(rules_.DisconnectEnabled(on));
   btnQuit_->setEnabled(rules_.QuitEnabled());
+  // The menu's Start/Stop says what it would do, and does only what the buttons may.
+  mnuStartStop_->setText(on ? btnDisconnect_->text() : btnConnect_->text());
+  mnuStartStop_->setEnabled(on ? btnDisconnect_->isEnabled() : btnConnect_->isEnabled());
+  mnuQuit_->setEnabled(btnQuit_->isEnabled());
   panel0_->setText(Q(engine_->RunningStatus()));
   const bool reconnecting = kind_ == SpoolerKind::Net && wanted_ && !running;
   panel1_->setText(PollRunning() || reconnecting ? "Connecting" : "");

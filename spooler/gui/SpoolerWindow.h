@@ -28,6 +28,8 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QAction;
+class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 
@@ -96,6 +98,10 @@ class SpoolerWindow : public QMainWindow {
   QLabel* panel1_ = nullptr;
   QTimer* Timer1_ = nullptr;
   QSystemTrayIcon* rmTrayIcon1_ = nullptr;
+  // The tray icon's menu (also where the desktop has no tray, for the tests).
+  QMenu* TrayMenu_ = nullptr;
+  QAction* mnuStartStop_ = nullptr;
+  QAction* mnuQuit_ = nullptr;
 
   std::thread worker_;
   std::atomic<bool> pollDone_{true};

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -309,6 +312,53 @@ TEST_F(ChartWindows, WizardWalksItsThreePagesIntoTheChart) {
   EXPECT_EQ(d.Label(2), "Q3");
   EXPECT_EQ(d.Value(1, 2), 21);
   EXPECT_EQ(d.Value(2, 1), 30);
+}
+
+TEST_F(ChartWindows, HintsAreWordsAndAPieSaysWhichSeriesItShows) {
+  TfrmGraphView view(chart, dialogs, dir / "talvern.dat");
+  for (QToolButton* button : view.findChildren<QToolButton*>()) {
+    const std::string hint = button->toolTip().toStdString();
+    // A code identifier runs words together: a small letter followed by a capital.
+    for (std::size_t i = 1; i < hint.size(); ++i) {
+      EXPECT_FALSE(std::islower(static_cast<unsigned char>(hint[i - 1])) &&
+                   std::isupper(static_cast<unsigned char>(hint[i])))
+          << button->objectName().toStdString() << ": " << hint;
+    }
+  }
+  auto* note = Find<QLabel>(view, "lblPieSeries");
+  EXPECT_TRUE(note->isHidden());
+  Find(view, "SpeedButton10")->click();
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(note->text(), "Pie chart of the first series: North");
+  Find(view, "SpeedButton3")->click();
+  EXPECT_TRUE(note->isHidden());
+}
+
+TEST_F(ChartWindows, WizardGoesBackCancelsAndSaysWhatIsMissing) {
+  test::ReportRun run = test::RunReport(
+      {"<DEFCOL 1 LEFT=0 WIDTH=1 TITLE=\"Region\" 2 LEFT=1.1 WIDTH=0.8 TITLE=\"Q1\">", "<BODY>",
+       "<COL 1>North<COL 2>10"});
+  TFrmGraphGen wizard(*run.parser, dialogs, dir / "talvern.dat");
+  ASSERT_TRUE(wizard.Prepare());
+  auto* pages = Find<QTabWidget>(wizard, "PageControl");
+  EXPECT_FALSE(Find<QPushButton>(wizard, "btnBackGeneral")->isEnabled());
+  Find<QLineEdit>(wizard, "txtTitle")->clear();
+  Find<QPushButton>(wizard, "btnNextGeneral")->click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "Type a title for the chart.");
+  Find<QLineEdit>(wizard, "txtTitle")->setText("Sales");
+  Find<QPushButton>(wizard, "btnNextGeneral")->click();
+  EXPECT_EQ(pages->currentWidget()->objectName(), "TabSeries");
+  Find<QPushButton>(wizard, "btnNextSeries")->click();  // no data column ticked
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1], "Tick at least one column with the data to chart.");
+  EXPECT_EQ(pages->currentWidget()->objectName(), "TabSeries");
+  Find<QPushButton>(wizard, "btnBackSeries")->click();
+  EXPECT_EQ(pages->currentWidget()->objectName(), "TabGeneral");
+  wizard.show();
+  Find<QPushButton>(wizard, "btnCancelGeneral")->click();
+  EXPECT_FALSE(wizard.isVisible());
+  EXPECT_EQ(wizard.result(), QDialog::Rejected);
 }
 
 TEST_F(ChartWindows, GraphButtonOfAWindowOpensTheWizard) {

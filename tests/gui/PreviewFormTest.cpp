@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <cmath>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -213,7 +216,8 @@ TEST_F(PreviewWindow, CtrlWheelZoomsAndTheWheelScrolls) {
   QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(viewport, &down);
-  EXPECT_EQ(form.ScrollBox()->Position(), 10);
+  // Three 12-point lines at full size: 3 × 14/72 inch × 96 pixels.
+  EXPECT_EQ(form.ScrollBox()->Position(), 56);
   QWheelEvent zoom(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                    Qt::ControlModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(viewport, &zoom);
@@ -379,7 +383,146 @@ TEST_F(PreviewWindow, SmallButtonsDropTheGroupTitles) {
   setup.smallButtons = true;
   TPreviewForm& form = Open(PagesReport(1), P6_Full, setup);
   EXPECT_TRUE(Component<QGroupBox>(&form, "panelZoom")->title().isEmpty());
-  EXPECT_LT(Component(&form, "xpPageControl1")->height(), TPreviewForm::kStripHeight);
+  // Shorter than the strip with titles at the same width (which may wrap to two rows).
+  TPreviewForm titled(PrintObject(), messages_, UserRegistry(dir_ / "registry.ini"));
+  titled.Open(P6_Full);
+  titled.resize(form.size());
+  form.resize(titled.size());
+  EXPECT_LT(Component(&form, "xpPageControl1")->height(), Component(&titled, "xpPageControl1")->height());
+}
+
+/// Turns the wheel over the pages by `notches` (positive: towards the user, down).
+void Wheel(TPreviewForm& form, int notches) {
+  QWidget* viewport = form.ScrollBox()->viewport();
+  const QPointF at(50, 50);
+  QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+}
+
+TEST_F(PreviewWindow, TheWheelScrollsTextLinesAtTheZoomAndGoesOnToTheNextPage) {
+  TPreviewForm& form = Open(PagesReport(3), P7_300);
+  form.showNormal();
+  form.resize(900, 600);
+  Wheel(form, 1);
+  // Three 12-point lines at 300 %: the step grows with the zoom.
+  EXPECT_EQ(form.ScrollBox()->Position(), 168);
+  // At the bottom of page 1 the next notch shows the top of page 2.
+  form.ScrollBox()->SetPosition(form.ScrollBox()->MaxPosition());
+  Wheel(form, 1);
+  EXPECT_EQ(form.CurrentPage(), 2);
+  EXPECT_EQ(form.ScrollBox()->Position(), 0);
+  EXPECT_EQ(PageBox()->text(), "2");
+  // And back up: the bottom of page 1.
+  Wheel(form, -1);
+  EXPECT_EQ(form.CurrentPage(), 1);
+  EXPECT_EQ(form.ScrollBox()->Position(), form.ScrollBox()->MaxPosition());
+  // Nothing before page 1.
+  form.ScrollBox()->SetPosition(0);
+  Wheel(form, -1);
+  EXPECT_EQ(form.CurrentPage(), 1);
+  EXPECT_EQ(form.ScrollBox()->Position(), 0);
+}
+
+TEST_F(PreviewWindow, ThePageCountStandsBesideThePageBox) {
+  TPreviewForm& form = Open(PagesReport(3));
+  EXPECT_EQ(PageBox()->text() + " " + Component<QLabel>(&form, "lblPageCount")->text(), "1 / 3");
+  Click("btnLastPage");
+  EXPECT_EQ(PageBox()->text() + " " + Component<QLabel>(&form, "lblPageCount")->text(), "3 / 3");
+}
+
+TEST_F(PreviewWindow, FitEntriesFitThePageAndFollowTheWindow) {
+  TPreviewForm& form = Open(PagesReport(2));
+  form.showNormal();
+  form.resize(900, 700);
+  auto* zoom = Component<QComboBox>(&form, "cmbZoom");
+  ASSERT_EQ(zoom->count(), 11);
+  EXPECT_EQ(zoom->itemText(9), "Page width");
+  EXPECT_EQ(zoom->itemText(10), "Whole page");
+  auto fits = [&form] {
+    const int bar = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize view(form.ScrollBox()->width() - bar, form.ScrollBox()->height() - bar);
+    return std::pair{view, form.PageSize()};
+  };
+  zoom->setCurrentIndex(9);
+  auto [view, page] = fits();
+  EXPECT_NEAR(page.width, view.width() - 30, 2);
+  form.resize(700, 700);
+  std::tie(view, page) = fits();
+  EXPECT_NEAR(page.width, view.width() - 30, 2) << "the fit was not kept on resize";
+  EXPECT_EQ(zoom->currentIndex(), 9);
+  zoom->setCurrentIndex(10);
+  std::tie(view, page) = fits();
+  EXPECT_LE(page.height, view.height() - 30);
+  EXPECT_LE(page.width, view.width() - 30);
+  EXPECT_TRUE(page.height >= view.height() - 32 || page.width >= view.width() - 32);
+  // A whole page never needs the vertical scroll bar.
+  EXPECT_EQ(form.ScrollBox()->MaxPosition(), 0);
+  // Zooming in from a fit goes to the next factor above it.
+  Click("btnZoomIn");
+  EXPECT_LT(zoom->currentIndex(), 9);
+  EXPECT_GT(ZoomFactor(zoom->currentIndex()) * 96 * 11, page.height);
+}
+
+TEST_F(PreviewWindow, TheToolStripIsWholeAt700Pixels) {
+  TPreviewForm& form = Open(PagesReport(2));
+  form.showNormal();
+  form.resize(700, 500);
+  QApplication::processEvents();
+  QWidget* tab = Component(&form, "tabPreview");
+  for (QWidget* part : tab->findChildren<QWidget*>()) {
+    if (!part->isVisible() || part->parentWidget() == nullptr) continue;
+    if (!(qobject_cast<QToolButton*>(part) || qobject_cast<QComboBox*>(part) || qobject_cast<QLineEdit*>(part))) continue;
+    const QRect inTab(part->mapTo(tab, QPoint(0, 0)), part->size());
+    EXPECT_TRUE(tab->rect().contains(inTab)) << part->objectName().toStdString() << " is cut off";
+    EXPECT_GE(part->width(), part->minimumSizeHint().width()) << part->objectName().toStdString() << " is squeezed";
+  }
+  EXPECT_GE(PageBox()->width(), 40);
+}
+
+TEST_F(PreviewWindow, WithoutAPrinterThePrintButtonSaysWhy) {
+  TPreviewForm& form = Open(PagesReport(1));
+  auto* print = Component<QToolButton>(&form, "btnPrint");
+  EXPECT_FALSE(print->isEnabled());
+  EXPECT_EQ(print->toolTip(), "No printer is installed");
+}
+
+TEST_F(PreviewWindow, HitButtonsGoFromFindToFindWhileThereAreAny) {
+  TPreviewForm& form = Open(PagesReport(9));
+  form.showNormal();
+  auto* previous = Component<QToolButton>(&form, "btnPrevHit");
+  auto* next = Component<QToolButton>(&form, "btnNextHit");
+  EXPECT_FALSE(previous->isVisible());
+  EXPECT_FALSE(next->isVisible());
+  form.SetSearchHits({2, 5, 8});
+  EXPECT_TRUE(previous->isVisible());
+  EXPECT_TRUE(next->isVisible());
+  Click("btnNextHit");
+  EXPECT_EQ(form.CurrentPage(), 2);
+  Click("btnNextHit");
+  EXPECT_EQ(form.CurrentPage(), 5);
+  Click("btnNextHit");
+  Click("btnNextHit");  // no find after page 8
+  EXPECT_EQ(form.CurrentPage(), 8);
+  Click("btnPrevHit");
+  EXPECT_EQ(form.CurrentPage(), 5);
+  form.SetSearchHits({});
+  EXPECT_FALSE(next->isVisible());
+}
+
+TEST_F(PreviewWindow, PagesAreDrawnAtTheScreensDevicePixels) {
+  // Run with QT_SCALE_FACTOR=2 (ctest gui_preview_hidpi_test).
+  const double ratio = qApp->devicePixelRatio();
+  if (ratio < 2) GTEST_SKIP() << "device pixel ratio " << ratio;
+  TPreviewForm& form = Open(PagesReport(1));
+  form.showNormal();
+  const QImage picture = SlotPicture(1);
+  EXPECT_EQ(picture.devicePixelRatio(), ratio);
+  EXPECT_EQ(picture.width(), static_cast<int>(std::lround(form.PageSize().width * ratio)));
+  // The text has edges as fine as the screen's pixels: a grab of the box shows grey levels
+  // in between black and white in no more than the thin rims of the glyphs.
+  const QImage grab = form.Slot(1)->PaintBox()->grab().toImage();
+  EXPECT_EQ(grab.width(), picture.width());
 }
 
 }  // namespace

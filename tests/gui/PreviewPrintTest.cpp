@@ -1,7 +1,13 @@
 // Printing from the preview and "/PRINT" on a private CUPS scheduler, with a scripted
-// print dialog: the chosen printer, pages and copies reach the job; a cancelled dialog
-// prints nothing; a cancel while printing keeps the pages already sent.
+// print dialog and with the real one: the chosen printer, pages, odd or even pages, order,
+// collation, sides and copies reach the job under the report's title; a cancelled dialog
+// prints nothing, and so does a cancel while printing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -10,6 +16,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "viewer/ViewerJob.h"
 #include "viewer/ViewerOptions.h"
+#include "viewer/gui/PageSlot.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/printing/CupsPrintHost.h"
 
@@ -39,14 +46,33 @@ class PreviewPrint : public ::testing::Test {
     return *windows_;
   }
 
+  /// Windows with the suite's own print dialog, which `fill` fills in when it shows.
+  void UseRealDialog(std::function<void(QWidget&)> fill) {
+    auto messages = std::make_unique<ScriptedMessages>();
+    messages_ = messages.get();
+    auto dialog = std::make_unique<QtPrintDialogRunner>(*messages_);
+    dialog_ = nullptr;
+    windows_ = std::make_unique<GuiWindows>(cups_, std::move(messages), std::move(dialog),
+                                            UserRegistry(dir_ / "registry.ini"));
+    fill_ = std::move(fill);
+  }
+
   /// Records `pages` pages and shows them; `inPreview` runs inside the modal preview,
   /// which is closed afterwards.
-  void ShowPreview(int pages, const std::function<void(TPreviewForm&)>& inPreview) {
-    report_ = std::make_unique<RecordedReport>(dir_ / "report.txt", PagesReport(pages),
+  void ShowPreview(int pages, const std::function<void(TPreviewForm&)>& inPreview,
+                   const std::string& title = "") {
+    report_ = std::make_unique<RecordedReport>(dir_ / "report.txt", PagesReport(pages, "LETTER", title),
                                                &Windows().Host());
+    report_->PrintObject().Title = report_->Parser().ReportTitle;
     Windows().Attach(report_->PrintObject());
     report_->PrintObject().ShowProgress = true;
-    Windows().QtHost().OnPreviewShown = [inPreview](TPreviewForm& form) {
+    Windows().QtHost().OnPreviewShown = [this, inPreview](TPreviewForm& form) {
+      if (fill_) {
+        // The dialog shows modally once Print was clicked: fill it in from the event loop.
+        QTimer::singleShot(0, [this] {
+          if (QWidget* dialog = TopLevel("PrintDialog1")) fill_(*dialog);
+        });
+      }
       inPreview(form);
       form.close();
     };
@@ -59,11 +85,39 @@ class PreviewPrint : public ::testing::Test {
   ScriptedMessages* messages_ = nullptr;
   ScriptedPrintDialog* dialog_ = nullptr;
   std::unique_ptr<RecordedReport> report_;
+  std::function<void(QWidget&)> fill_;
 };
+
+/// The PDF of job `id` in the queue's directory, waiting for it.
+fs::path WaitForJobFile(const std::string& queue, int id) {
+  const fs::path file = CupsScheduler::Instance().Output(queue) / ("job-" + std::to_string(id) + ".pdf");
+  for (int i = 0; i < 200 && !fs::exists(file); ++i) QTest::qWait(50);
+  return fs::exists(file) ? file : fs::path();
+}
+
+/// The line of jobs.tsv that the backend wrote for job `id`: id, user, title, copies, options.
+std::string JobLine(const std::string& queue, int id) {
+  std::ifstream tsv(CupsScheduler::Instance().Output(queue) / "jobs.tsv");
+  std::string line;
+  while (std::getline(tsv, line)) {
+    if (line.starts_with(std::to_string(id) + "\t")) return line;
+  }
+  return {};
+}
+
+/// The "Page N" headings of a printed PDF in the order they come.
+std::vector<int> PrintedPages(const fs::path& pdf) {
+  std::vector<int> pages;
+  const std::string text = PdfText(pdf);
+  for (std::size_t at = text.find("Page "); at != std::string::npos; at = text.find("Page ", at + 5)) {
+    pages.push_back(std::atoi(text.c_str() + at + 5));
+  }
+  return pages;
+}
 
 TEST_F(PreviewPrint, TheDialogsPrinterPagesAndCopiesReachTheJob) {
   Windows();
-  dialog_->result = PrintDialogResult{"Office", 2, {false, 2, 3}};
+  dialog_->result = PrintDialogResult{"Office", 2, {false, 2, 3}, {}};
   bool printEnabled = false;
   ShowPreview(5, [&printEnabled](TPreviewForm& form) {
     auto* print = form.findChild<QToolButton*>("btnPrint");
@@ -101,9 +155,9 @@ TEST_F(PreviewPrint, ACancelledDialogPrintsNothing) {
   EXPECT_TRUE(CupsScheduler::Instance().WaitForJob("PDFOUT", 1.0).empty());
 }
 
-TEST_F(PreviewPrint, CancelWhilePrintingKeepsThePagesSent) {
+TEST_F(PreviewPrint, CancelWhilePrintingPrintsNothing) {
   Windows();
-  dialog_->result = PrintDialogResult{"PDFOUT", 1, {true, 1, 6}};
+  dialog_->result = PrintDialogResult{"PDFOUT", 1, {true, 1, 6}, {}};
   messages_->answerYes = true;
   bool busy = false, stayedOpen = false;
   dialog_->onRun = [this, &busy, &stayedOpen] {
@@ -123,19 +177,84 @@ TEST_F(PreviewPrint, CancelWhilePrintingKeepsThePagesSent) {
       });
     });
   };
-  ShowPreview(6, [](TPreviewForm& form) {
+  int replaysBefore = 0, replaysAfter = 0;
+  ShowPreview(6, [&](TPreviewForm& form) {
+    replaysBefore = form.ReplayCount();
     QTest::mouseClick(form.findChild<QToolButton*>("btnPrint"), Qt::LeftButton);
+    replaysAfter = form.ReplayCount();
+    // The pages are still there to look at.
+    const QImage page = form.Slot(1)->PaintBox()->Picture();
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 4) {
+      for (int x = 0; x < page.width(); x += 4) dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 20) << "the preview went blank after the cancel";
   });
   ASSERT_EQ(messages_->questions.size(), 1u);
   EXPECT_EQ(messages_->questions[0], "Abort printing?");
   EXPECT_TRUE(busy);
   EXPECT_TRUE(stayedOpen);
-  const fs::path job = CupsScheduler::Instance().WaitForJob("PDFOUT");
-  ASSERT_FALSE(job.empty()) << "the pages sent before the cancel were not printed";
-  const int pages = PdfPages(job);
-  EXPECT_GE(pages, 1);
-  EXPECT_LT(pages, 6);
-  EXPECT_NE(PdfText(job).find("Page 1"), std::string::npos);
+  EXPECT_GT(replaysAfter, replaysBefore);
+  EXPECT_TRUE(report_->PrintObject().PrintCancelled());
+  EXPECT_EQ(cups_.LastJobId(), 0);
+  EXPECT_TRUE(CupsScheduler::Instance().WaitForJob("PDFOUT", 1.0).empty())
+      << "a cancelled printout reached the printer";
+}
+
+TEST_F(PreviewPrint, TheDialogsPagesOrderSidesAndCopiesReachTheJob) {
+  // What the user chose in the dialog, and the pages that must come out, in order.
+  const struct {
+    const char* name;
+    const char* pages;  // empty: all pages
+    int pageSet;        // 0 all, 1 odd, 2 even
+    bool reverse;
+    int sides;  // 0 off, 1 long edge, 2 short edge
+    int copies;
+    bool collate;
+    std::vector<int> printed;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"pages 1 and 3", "1,3", 0, false, 0, 1, true, {1, 3}, {"page-ranges=1,3", "sides=one-sided"}},
+      {"odd pages", "", 1, false, 0, 1, true, {1, 3}, {"page-set=odd"}},
+      {"even pages from 2", "2-4", 2, false, 0, 1, true, {2, 4}, {"page-set=odd"}},
+      {"reversed", "", 0, true, 0, 1, true, {4, 3, 2, 1}, {"outputorder=reverse"}},
+      {"duplex", "", 0, false, 1, 1, true, {1, 2, 3, 4}, {"sides=two-sided-long-edge"}},
+      {"collated copies", "2-3", 0, false, 0, 2, true, {2, 3, 2, 3}, {"\tcollate "}},
+      {"uncollated copies", "2-3", 0, false, 0, 2, false, {2, 2, 3, 3}, {"nocollate"}},
+      {"all of it", "1,3", 1, true, 1, 2, true, {3, 1, 3, 1},
+       {"page-ranges=1,3", "page-set=odd", "outputorder=reverse", "sides=two-sided-long-edge"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseRealDialog([&c](QWidget& dialog) {
+      Component<QComboBox>(&dialog, "cmbPrinter")->setCurrentText("Office");
+      if (*c.pages != '\0') {
+        Component<QRadioButton>(&dialog, "rbPages")->setChecked(true);
+        Component<QLineEdit>(&dialog, "txtPages")->setText(c.pages);
+      }
+      Component<QComboBox>(&dialog, "cmbPageSet")->setCurrentIndex(c.pageSet);
+      Component<QSpinBox>(&dialog, "spnCopies")->setValue(c.copies);
+      Component<QCheckBox>(&dialog, "chkCollate")->setChecked(c.collate);
+      Component<QCheckBox>(&dialog, "chkReverse")->setChecked(c.reverse);
+      Component<QComboBox>(&dialog, "cmbSides")->setCurrentIndex(c.sides);
+      Component<QPushButton>(&dialog, "btnOK")->click();
+    });
+    ShowPreview(4, [](TPreviewForm& form) {
+      QTest::mouseClick(form.findChild<QToolButton*>("btnPrint"), Qt::LeftButton);
+    }, "Quarterly Sales");
+    ASSERT_TRUE(messages_->messages.empty()) << messages_->messages[0];
+    const int id = cups_.LastJobId();
+    ASSERT_GT(id, 0) << "nothing was printed";
+    const fs::path job = WaitForJobFile("Office", id);
+    ASSERT_FALSE(job.empty()) << "job " << id << " did not come out";
+    EXPECT_EQ(PrintedPages(job), c.printed);
+    const std::string line = JobLine("Office", id);
+    EXPECT_NE(line.find("\tQuarterly Sales\t"), std::string::npos) << line;
+    for (const std::string& option : c.options) {
+      EXPECT_NE(line.find(option), std::string::npos) << option << " not in: " << line;
+    }
+    windows_.reset();
+  }
 }
 
 TEST_F(PreviewPrint, PrintShowsTheDialogAndProgressWithoutAPreview) {
@@ -148,7 +267,7 @@ TEST_F(PreviewPrint, PrintShowsTheDialogAndProgressWithoutAPreview) {
   bool progressShown = false;
   job.Windows = [&](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
     auto dialog = std::make_unique<ScriptedPrintDialog>();
-    dialog->result = PrintDialogResult{"PDFOUT", 1, {false, 1, 2}};
+    dialog->result = PrintDialogResult{"PDFOUT", 1, {false, 1, 2}, {}};
     dialog->onRun = [&] {
       previewDuringDialog = made->QtHost().Preview() != nullptr;
       QTimer::singleShot(0, [&] { progressShown = TopLevel("PrintBarForm") != nullptr; });

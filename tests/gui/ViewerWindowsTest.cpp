@@ -16,12 +16,25 @@
 #include "viewer/ViewerOptions.h"
 #include "viewer/gui/PageSlot.h"
 #include "viewer/gui/PreviewForm.h"
+#include "viewer/gui/dialogs/DialogServices.h"
 #include "viewer/printing/CupsPrintHost.h"
 
 namespace talvern {
 namespace {
 
 using namespace gui_testing;
+
+/// Message boxes handed to windows that a run destroys, recording into boxes that stay.
+class ForwardedMessages final : public MessageBoxes {
+ public:
+  explicit ForwardedMessages(ScriptedMessages& to) : to_(to) {}
+  void ShowMessage(QWidget* parent, const std::string& text) override { to_.ShowMessage(parent, text); }
+  bool Confirm(QWidget* parent, const std::string& question) override { return to_.Confirm(parent, question); }
+  void About(QWidget* parent) override { to_.About(parent); }
+
+ private:
+  ScriptedMessages& to_;
+};
 
 class ViewerWithWindows : public ::testing::Test {
  protected:
@@ -40,9 +53,9 @@ class ViewerWithWindows : public ::testing::Test {
     ViewerJob job(ParseCommandLine(switches), dir_.Path().string());
     job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
     job.Windows = [this, inPreview](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
-      auto messages = std::make_unique<ScriptedMessages>();
-      messages_ = messages.get();
-      auto windows = std::make_unique<GuiWindows>(printers, std::move(messages),
+      // The boxes outlive the run's windows, so that a test reads them afterwards.
+      messages_ = &boxes_;
+      auto windows = std::make_unique<GuiWindows>(printers, std::make_unique<ForwardedMessages>(boxes_),
                                                   std::make_unique<ScriptedPrintDialog>(),
                                                   UserRegistry(dir_ / "registry.ini"));
       windows_ = windows.get();
@@ -59,6 +72,7 @@ class ViewerWithWindows : public ::testing::Test {
   }
 
   TempDir dir_;
+  ScriptedMessages boxes_;
   ScriptedMessages* messages_ = nullptr;
   GuiWindows* windows_ = nullptr;
   std::string err_;
@@ -186,6 +200,98 @@ TEST(TalvernProgram, AnUnreachableDisplayEndsWithAMessageAndKeepsTheReport) {
     EXPECT_NE(output.find(std::string(display) + " cannot be reached"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(report)) << display;
   }
+}
+
+/// File dialogs that answer the report dialog as told.
+class ReportChooser final : public DialogServices {
+ public:
+  std::optional<std::string> ChooseSaveFile(QWidget*, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseReportFile(QWidget*, const std::string&) override {
+    ++asked;
+    return answer;
+  }
+  void OpenFile(const std::string&) override {}
+  std::optional<PrintFont> ChooseFont(QWidget*, const PrintFont&) override { return std::nullopt; }
+  std::optional<Color> ChooseColor(QWidget*, Color) override { return std::nullopt; }
+
+  std::optional<std::string> answer;
+  int asked = 0;
+};
+
+TEST_F(ViewerWithWindows, WithoutAReportItAsksForOne) {
+  const fs::path report = dir_ / "chosen.txt";
+  WriteText(report, PagesReport(2, "LETTER", "Chosen report"));
+  for (const bool choose : {true, false}) {
+    ReportChooser chooser;
+    if (choose) chooser.answer = report.string();
+    QString caption;
+    ViewerJob job(ParseCommandLine({}), dir_.Path().string());
+    job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
+    job.Windows = [&](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
+      auto windows = std::make_unique<GuiWindows>(printers, std::make_unique<ScriptedMessages>(),
+                                                  std::make_unique<ScriptedPrintDialog>(),
+                                                  UserRegistry(dir_ / "registry.ini"));
+      windows->SetDialogServices(chooser);
+      windows->QtHost().OnPreviewShown = [&caption](TPreviewForm& form) {
+        caption = form.windowTitle();
+        form.close();
+      };
+      return windows;
+    };
+    std::ostringstream err;
+    EXPECT_EQ(job.Run(err), 0) << err.str();
+    EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(caption, choose ? "TALVERN - Chosen report" : "");
+  }
+}
+
+TEST_F(ViewerWithWindows, AMissingReportIsNamedInAMessage) {
+  bool shown = false;
+  const fs::path missing = dir_ / "nosuch.txt";
+  ViewerJob job(ParseCommandLine({missing.string()}), dir_.Path().string());
+  job.Display = [] { return DisplayProbeResult{true, "QT_QPA_PLATFORM=offscreen", ""}; };
+  ScriptedMessages* messages = &boxes_;
+  job.Windows = [&](CupsPrintHost& printers) -> std::unique_ptr<ViewerWindows> {
+    auto windows = std::make_unique<GuiWindows>(printers, std::make_unique<ForwardedMessages>(boxes_),
+                                                std::make_unique<ScriptedPrintDialog>(),
+                                                UserRegistry(dir_ / "registry.ini"));
+    windows->QtHost().OnPreviewShown = [&shown](TPreviewForm& form) {
+      shown = true;
+      form.close();
+    };
+    return windows;
+  };
+  std::ostringstream err;
+  EXPECT_EQ(job.Run(err), 1);
+  EXPECT_FALSE(shown) << "an empty page was shown";
+  ASSERT_NE(messages, nullptr);
+  ASSERT_EQ(messages->messages.size(), 1u);
+  EXPECT_NE(messages->messages[0].find(missing.string()), std::string::npos) << messages->messages[0];
+}
+
+TEST_F(ViewerWithWindows, CancelWhilePreparingShowsNothingAndKeepsTheReport) {
+  bool previewShown = false;
+  bool cancelShown = false;
+  // The progress form lets events through as soon as it shows: Cancel is clicked then. (A
+  // PAGE tag would start the job afresh; this report has none.)
+  QTimer::singleShot(0, [&] {
+    if (QWidget* bar = TopLevel("PrintBarForm")) {
+      auto* cancel = bar->findChild<QPushButton*>("btnCancel");
+      cancelShown = cancel->isVisible();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+  });
+  std::string markup = "<FONT NAME=\"Arial\" SIZE=12>\r\n<BODY>\r\n";
+  for (int line = 0; line < 2000; ++line) markup += "Line " + std::to_string(line) + "\r\n";
+  const int status = Run(markup, [&](TPreviewForm&) { previewShown = true; }, {"/DEL"});
+  EXPECT_EQ(status, 0) << err_;
+  EXPECT_TRUE(cancelShown);
+  ASSERT_NE(messages_, nullptr);
+  EXPECT_EQ(messages_->questions, std::vector<std::string>{"Abort printing?"});
+  EXPECT_FALSE(previewShown);
+  EXPECT_TRUE(fs::exists(dir_ / "report.txt")) << "a cancelled report was deleted";
 }
 
 }  // namespace

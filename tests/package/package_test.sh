@@ -70,6 +70,10 @@ fi
 
 for entry in "$ROOT"/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "desktop-file-validate $(basename "$entry")"
+  # The menu shows the suite's icon: the entry names it and the package installs it.
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  [ -n "$icon" ] || fail "$(basename "$entry") names no icon"
+  [ -f "$ROOT/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the icon $icon of $(basename "$entry") is not installed"
 done
 /usr/bin/python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
   "$ROOT/usr/share/mime/packages/talvern.xml" || fail "the MIME type file is not well-formed XML"

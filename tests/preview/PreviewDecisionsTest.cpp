@@ -112,7 +112,7 @@ TEST(PlacementOnScreens, APlacementOnNoScreenOpensMaximised) {
 }
 
 TEST(PreviewComponents, NamesAreUniqueAndParentsExist) {
-  for (auto table : {PreviewFormComponents(), PrintBarFormComponents()}) {
+  for (auto table : {PreviewFormComponents(), PrintBarFormComponents(), PrintDialogComponents()}) {
     for (const ComponentName& c : table) {
       int count = 0;
       for (const ComponentName& other : table) count += other.name == c.name ? 1 : 0;

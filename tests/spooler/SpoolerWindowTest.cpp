@@ -2,7 +2,9 @@
 // and stop, a poll with the log line, status texts, the log bound, translation, and the
 // close and quit rules with a fake message box.
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -142,6 +144,34 @@ TEST_F(SpoolerWindowTest, QuitAsksCloseSpoolerAndOnlyYesCloses) {
   yes->CloseBox();
   EXPECT_EQ(asked_.size(), 1u);
   EXPECT_FALSE(yes->isVisible());
+}
+
+TEST_F(SpoolerWindowTest, TheTrayMenuShowsStartsStopsAndQuits) {
+  auto window = MakeWindow("", true);
+  auto* menu = Find<QMenu>(*window, "TrayMenu");
+  auto* show = Find<QAction>(*window, "mnuShow");
+  auto* startStop = Find<QAction>(*window, "mnuStartStop");
+  auto* quit = Find<QAction>(*window, "mnuQuit");
+  ASSERT_TRUE(menu && show && startStop && quit);
+  EXPECT_EQ(menu->actions().front(), show);
+  EXPECT_FALSE(window->windowIcon().isNull());
+  window->hide();
+  show->trigger();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(startStop->text(), "&Start");
+  startStop->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->Engine().Running());
+  EXPECT_EQ(startStop->text(), "S&top");
+  startStop->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->Engine().Running());
+  quit->trigger();
+  EXPECT_EQ(asked_, std::vector<QString>{"Close Spooler"});
+  EXPECT_FALSE(window->isVisible());
+  // Without AllowQuit the menu cannot quit either.
+  auto kept = MakeWindow("AllowQuit=0\n");
+  EXPECT_FALSE(Find<QAction>(*kept, "mnuQuit")->isEnabled());
 }
 
 TEST_F(SpoolerWindowTest, WithoutATrayTheWindowShowsEvenWithSystray) {

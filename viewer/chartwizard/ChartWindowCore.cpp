@@ -21,6 +21,11 @@ constexpr double kPrintMargin = 0.5;  // inches around the chart on paper
 
 }  // namespace
 
+std::string PieSeriesNote(const ZERIzaraZizaz& chart) {
+  const std::string& name = chart.Data().Name(1);
+  return name.empty() ? "Pie chart of the first series" : "Pie chart of the first series: " + name;
+}
+
 std::optional<int> ParseSeriesNumber(std::string_view text) {
   const std::string_view trimmed = TrimView(text);
   int number = 0;

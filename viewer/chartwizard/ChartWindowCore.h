@@ -22,7 +22,8 @@ namespace talvern {
 
 class ZERIzaraZizaz;
 
-/// A kind button of the chart window: its component name, hint, caption and kind.
+/// A kind button of the chart window: its component name, hint (in words, for the user),
+/// caption and kind.
 struct ChartKindButton {
   const char* name;
   const char* hint;
@@ -32,20 +33,24 @@ struct ChartKindButton {
 
 /// The eight kind buttons in the window's order.
 inline constexpr std::array<ChartKindButton, 8> kChartKindButtons{{
-    {"SpeedButton3", "ShowAsBar", "Bar", ChartKind::Bar},
-    {"SpeedButton8", "ShowAsBarWithAve", "Bar + avg", ChartKind::BarAverage},
-    {"SpeedButton4", "ShowAsLine", "Line", ChartKind::Line},
-    {"SpeedButton5", "ShowAs100StackedBar", "100 %", ChartKind::Stacked100},
-    {"SpeedButton6", "ShowAsStackedBar", "Stacked", ChartKind::Stacked},
-    {"SpeedButton10", "ShowAsPie...just the first series!", "Pie", ChartKind::Pie},
-    {"SpeedButton12", "ShowAsMark", "Marks", ChartKind::Mark},
-    {"SpeedButton14", "ShowAsDeltaAverage", "Delta avg", ChartKind::DeltaAverage},
+    {"SpeedButton3", "Bar chart", "Bar", ChartKind::Bar},
+    {"SpeedButton8", "Bar chart with the average", "Bar + avg", ChartKind::BarAverage},
+    {"SpeedButton4", "Line chart", "Line", ChartKind::Line},
+    {"SpeedButton5", "Stacked bars to 100 %", "100 %", ChartKind::Stacked100},
+    {"SpeedButton6", "Stacked bars", "Stacked", ChartKind::Stacked},
+    {"SpeedButton10", "Pie chart of the first series", "Pie", ChartKind::Pie},
+    {"SpeedButton12", "Marks only", "Marks", ChartKind::Mark},
+    {"SpeedButton14", "Difference from the average", "Delta avg", ChartKind::DeltaAverage},
 }};
 
 /// The prompt and title of the series question, and its default answer.
 inline constexpr const char* kSeriesPrompt = "Series to change (1-200)?";
 inline constexpr const char* kSeriesPromptTitle = "Color for series";
 inline constexpr const char* kSeriesPromptDefault = "1";
+
+/// What the window says of a pie chart: which series its slices are ("Pie chart of the
+/// first series: North").
+std::string PieSeriesNote(const ZERIzaraZizaz& chart);
 
 /// The series number typed into the question; nothing unless it is a whole number 1..200.
 std::optional<int> ParseSeriesNumber(std::string_view text);

@@ -11,14 +11,17 @@
 
 #include "common/ui/TTamIdioma.h"
 #include "print/PrintPages.h"
+#include "viewer/preview/PrintJobChoice.h"
 
 namespace talvern {
 
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  /// An error or information message with an OK button.
+  /// An information message with an OK button.
   virtual void ShowMessage(QWidget* parent, const std::string& text) = 0;
+  /// An error message with an OK button (the error icon); a message by default.
+  virtual void ShowError(QWidget* parent, const std::string& text) { ShowMessage(parent, text); }
   /// A question with Yes and No; true for Yes.
   virtual bool Confirm(QWidget* parent, const std::string& question) = 0;
   /// The about box.
@@ -35,6 +38,7 @@ class TranslatedMessageBoxes final : public MessageBoxes {
   void SetLanguage(TTamIdioma language) { language_ = std::move(language); }
 
   void ShowMessage(QWidget* parent, const std::string& text) override;
+  void ShowError(QWidget* parent, const std::string& text) override;
   bool Confirm(QWidget* parent, const std::string& question) override;
   void About(QWidget* parent) override { shown_->About(parent); }
 
@@ -56,7 +60,10 @@ struct PrintDialogSetup {
 struct PrintDialogResult {
   std::string printer;
   int copies = 1;
+  /// The pages the print object draws: from the first to the last page asked for.
   PrintDialogChoice range;
+  /// The page list within them, odd or even, collation, order, sides and colour.
+  PrintDialogJob job;
 };
 
 class PrintDialogRunner {
@@ -66,18 +73,24 @@ class PrintDialogRunner {
   virtual std::optional<PrintDialogResult> Run(QWidget* parent, const PrintDialogSetup& setup) = 0;
 };
 
-/// Qt's message boxes.
+/// Qt's message boxes, centred on the window they belong to.
 class QtMessageBoxes final : public MessageBoxes {
  public:
   void ShowMessage(QWidget* parent, const std::string& text) override;
+  void ShowError(QWidget* parent, const std::string& text) override;
   bool Confirm(QWidget* parent, const std::string& question) override;
   void About(QWidget* parent) override;
 };
 
-/// Qt's print dialog, used only to choose the printer, the pages and the copies.
+/// The print dialog of the suite (TPrintDialogForm); its page-list errors go through
+/// `messages`.
 class QtPrintDialogRunner final : public PrintDialogRunner {
  public:
+  explicit QtPrintDialogRunner(MessageBoxes& messages) : messages_(messages) {}
   std::optional<PrintDialogResult> Run(QWidget* parent, const PrintDialogSetup& setup) override;
+
+ private:
+  MessageBoxes& messages_;
 };
 
 }  // namespace talvern

@@ -7,6 +7,7 @@
 #include "common/settings/ProgramFiles.h"
 #include "common/ui/ViewerSkinProperties.h"
 #include "common/ui/qt/QtTranslation.h"
+#include "common/ui/qt/ApplicationIcon.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/chart/GraphGen.h"
 #include "viewer/gui/delivery/DeliveryButtons.h"
@@ -25,14 +26,20 @@ void EnsureApplication(const std::string& programName) {
   // Never destroyed: at exit other static objects of Qt may already be gone, and the
   // process's end frees what the application holds.
   new QApplication(argc, argv);
+  QApplication::setWindowIcon(ApplicationIcon());
 }
 
 GuiWindows::GuiWindows(PrintHost& printers, std::unique_ptr<MessageBoxes> messages,
                        std::unique_ptr<PrintDialogRunner> printDialog, UserRegistry registry)
     : messages_(std::make_unique<TranslatedMessageBoxes>(
           messages ? std::move(messages) : std::make_unique<QtMessageBoxes>())),
-      printDialog_(printDialog ? std::move(printDialog) : std::make_unique<QtPrintDialogRunner>()),
-      host_(printers, *messages_, *printDialog_, std::move(registry)) {}
+      printDialog_(printDialog ? std::move(printDialog) : std::make_unique<QtPrintDialogRunner>(*messages_)),
+      host_(printers, *messages_, *printDialog_, std::move(registry)),
+      services_(&ProgramDialogServices()) {}
+
+std::optional<std::string> GuiWindows::ChooseReportFile(const std::string& directory) {
+  return services_->ChooseReportFile(nullptr, directory);
+}
 
 void GuiWindows::PreparePreview(const PreviewSetup& setup, ViewerCommands commands) {
   host_.SetSetup(setup);

@@ -9,6 +9,7 @@
 #include "viewer/gui/GuiServices.h"
 #include "viewer/gui/QtPrintHost.h"
 #include "viewer/gui/chart/ChartDialogs.h"
+#include "viewer/gui/dialogs/DialogServices.h"
 #include "viewer/gui/delivery/WebRepLoginForm.h"
 #include "viewer/preview/ViewerWindows.h"
 
@@ -31,6 +32,10 @@ class GuiWindows final : public ViewerWindows {
   void PreparePreview(const PreviewSetup& setup, ViewerCommands commands) override;
   void SetPreviewCaption(const std::string& caption) override { host_.SetCaption(caption); }
   bool PrintDialogCancelled() const override { return host_.PrintDialogCancelled(); }
+  std::optional<std::string> ChooseReportFile(const std::string& directory) override;
+  void ShowError(const std::string& text) override { messages_->ShowError(nullptr, text); }
+  /// The file dialogs used (tests script them); the program's by default.
+  void SetDialogServices(DialogServices& services) { services_ = &services; }
   bool ShowEmailForm(TViewParser& parser, TMWPrintObject& printObject,
                      const TalvernSettings& settings, const std::string& emailLogFile) override;
 
@@ -43,6 +48,7 @@ class GuiWindows final : public ViewerWindows {
   std::unique_ptr<TranslatedMessageBoxes> messages_;
   std::unique_ptr<PrintDialogRunner> printDialog_;
   QtPrintHost host_;
+  DialogServices* services_;
   ViewerCommands commands_;
   QtChartDialogs chartDialogs_;
   QtLoginPrompt login_;

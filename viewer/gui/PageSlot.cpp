@@ -16,7 +16,8 @@ void PagePaintBox::SetPicture(QImage picture) {
 void PagePaintBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), Qt::white);
-  if (!picture_.isNull()) painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+  // The picture may hold several device pixels per pixel (a HiDPI screen).
+  if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
 }
 
 

@@ -6,12 +6,18 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 
@@ -110,9 +116,9 @@ TPreviewForm::TPreviewForm(TMWPrintObject& printObject, MessageBoxes& messages,
   BuildWindow();
   auto button = [this](const char* name) { return findChild<QToolButton*>(name); };
   connect(button("btnZoomOut"), &QToolButton::clicked, this,
-          [this] { Guard([this] { ZoomTo(PreviousZoomEntry(entry_)); }); });
+          [this] { Guard([this] { Perform(PreviewAction::ZoomOut); }); });
   connect(button("btnZoomIn"), &QToolButton::clicked, this,
-          [this] { Guard([this] { ZoomTo(NextZoomEntry(entry_)); }); });
+          [this] { Guard([this] { Perform(PreviewAction::ZoomIn); }); });
   connect(zoomList_, &QComboBox::currentIndexChanged, this, [this](int index) {
     Guard([this, index] {
       entry_ = index;
@@ -132,6 +138,9 @@ TPreviewForm::TPreviewForm(TMWPrintObject& printObject, MessageBoxes& messages,
     focusNextChild();
   });
   connect(pageBox_, &QLineEdit::editingFinished, this, [this] { Guard([this] { CommitPageBox(); }); });
+  connect(previousHit_, &QToolButton::clicked, this, [this] { Guard([this] { GoToHit(false); }); });
+  connect(nextHit_, &QToolButton::clicked, this, [this] { Guard([this] { GoToHit(true); }); });
+  connect(pageControl_, &QTabWidget::currentChanged, this, [this] { FitStrip(); });
   connect(button("btnInfo"), &QToolButton::clicked, this,
           [this] { Guard([this] { messages_.About(this); }); });
   connect(printButton_, &QToolButton::clicked, this, [this] { Guard([this] { PrintPages(); }); });
@@ -159,9 +168,9 @@ void TPreviewForm::Guard(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    messages_.ShowMessage(this, e.what());
+    messages_.ShowError(this, e.what());
   } catch (...) {
-    messages_.ShowMessage(this, "An unexpected error occurred.");
+    messages_.ShowError(this, "An unexpected error occurred.");
   }
 }
 
@@ -180,6 +189,9 @@ void TPreviewForm::ApplySetup(const PreviewSetup& setup) {
       widget->setVisible(!visibility.hidden.contains(std::string(component.name)));
     }
   }
+  // The hit buttons show while there are finds, whatever the set-up.
+  previousHit_->setVisible(!hits_.empty());
+  nextHit_->setVisible(!hits_.empty());
   const int second = pageControl_->indexOf(tabSearchExport_);
   if (visibility.secondTabRemoved && second >= 0) pageControl_->removeTab(second);
   if (!visibility.secondTabRemoved && second < 0) {
@@ -192,8 +204,10 @@ void TPreviewForm::ApplySetup(const PreviewSetup& setup) {
       titleHeight = std::max(titleHeight, group->fontMetrics().height());
       group->setTitle(QString());
     }
-    pageControl_->setFixedHeight(kStripHeight - titleHeight);
+    stripHeight_ = kStripHeight - titleHeight;
+    pageControl_->setFixedHeight(stripHeight_);
   }
+  FitStrip();
 }
 
 // ----- showing ----------------------------------------------------------------------------------
@@ -207,7 +221,10 @@ void TPreviewForm::Open(Percentages startPercent) {
   current_ = 1;
   pageBox_->setText(QStringLiteral("1"));
   lastButton_->setToolTip(QStringLiteral("Last page (%1)").arg(TotalPages()));
+  ShowPageCount();
   printButton_->setEnabled(printerInstalled_);
+  // Say why printing is not offered; the language pass has set the button's own hint.
+  if (!printerInstalled_) printButton_->setToolTip(QString::fromStdString(Text("No printer is installed")));
   pageControl_->setCurrentIndex(0);
   printObject_.SetPreviewPaperChoice(-1);
   SelectPaperOfReport();
@@ -236,6 +253,9 @@ void TPreviewForm::Refresh() {
   current_ = 1;
   pageBox_->setText(QStringLiteral("1"));
   lastButton_->setToolTip(QStringLiteral("Last page (%1)").arg(TotalPages()));
+  // The pages were recorded again: the finds of an earlier search are gone with them.
+  SetSearchHits({});
+  ShowPageCount();
   renderErrorShown_ = false;
   SelectPaperOfReport();
   ApplyZoom();
@@ -253,17 +273,27 @@ int TPreviewForm::PageWidth() const {
   double w = printObject_.PaperWidth();
   double h = printObject_.PaperHeight();
   if (printObject_.GetOrientation() == Orientation::Landscape) std::swap(w, h);
-  return static_cast<int>(ZoomFactor(entry_) * TMWPrintObject::kScreenPixelsPerInch * w);
+  return static_cast<int>(Factor() * TMWPrintObject::kScreenPixelsPerInch * w);
 }
 
 int TPreviewForm::PageHeight() const {
   double w = printObject_.PaperWidth();
   double h = printObject_.PaperHeight();
   if (printObject_.GetOrientation() == Orientation::Landscape) std::swap(w, h);
-  return static_cast<int>(ZoomFactor(entry_) * TMWPrintObject::kScreenPixelsPerInch * h);
+  return static_cast<int>(Factor() * TMWPrintObject::kScreenPixelsPerInch * h);
 }
 
 // ----- zoom and layout ----------------------------------------------------------------------------
+
+double TPreviewForm::Factor() const {
+  if (!IsFitEntry(entry_)) return ZoomFactor(entry_);
+  // The scroll bars' room is always left free, so that showing one never changes the fit.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return FitFactor(entry_, std::max(scrollBox_->width() - bar, 1),
+                   std::max(scrollBox_->height() - bar, 1), printObject_.PaperWidth(),
+                   printObject_.PaperHeight(), printObject_.GetOrientation() == Orientation::Landscape,
+                   TMWPrintObject::kScreenPixelsPerInch);
+}
 
 void TPreviewForm::ZoomTo(int entry) {
   if (entry == zoomList_->currentIndex()) return;
@@ -272,7 +302,7 @@ void TPreviewForm::ZoomTo(int entry) {
 
 void TPreviewForm::ApplyZoom() {
   const bool landscape = printObject_.GetOrientation() == Orientation::Landscape;
-  size_ = PagePixels(ZoomFactor(entry_), printObject_.PaperWidth(), printObject_.PaperHeight(),
+  size_ = PagePixels(Factor(), printObject_.PaperWidth(), printObject_.PaperHeight(),
                      landscape, TMWPrintObject::kScreenPixelsPerInch);
   setUpdatesEnabled(false);
   if (multipage_) {
@@ -299,6 +329,17 @@ void TPreviewForm::ApplyZoom() {
 }
 
 void TPreviewForm::Resizing() {
+  // A fitted page follows the window.
+  if (IsFitEntry(entry_)) {
+    const bool landscape = printObject_.GetOrientation() == Orientation::Landscape;
+    const PagePixelSize fitted = PagePixels(Factor(), printObject_.PaperWidth(),
+                                            printObject_.PaperHeight(), landscape,
+                                            TMWPrintObject::kScreenPixelsPerInch);
+    if (fitted.width != size_.width || fitted.height != size_.height) {
+      ApplyZoom();
+      return;
+    }
+  }
   scrollBox_->SetHorizontalRange(HorizontalRange(size_.width));
   PlaceSlots();
 }
@@ -339,19 +380,23 @@ void TPreviewForm::Render() {
 }
 
 void TPreviewForm::RenderSlot(PageSlot& slot, int page) {
-  QImage picture(size_.width, size_.height, QImage::Format_RGB888);
+  // On a screen of several device pixels per pixel the page is drawn at the screen's
+  // pixels, so that text stays sharp; sizes and positions stay in pixels.
+  const double ratio = std::max(slot.PaintBox()->devicePixelRatioF(), 1.0);
+  const int width = static_cast<int>(std::lround(size_.width * ratio));
+  const int height = static_cast<int>(std::lround(size_.height * ratio));
+  QImage picture(width, height, QImage::Format_RGB888);
   picture.fill(Qt::white);
   const TMWPages* pages = printObject_.Store().Pages();
-  if (pages != nullptr && page >= 1 && page <= TotalPages() && size_.width > 0 &&
-      size_.height > 0) {
+  if (pages != nullptr && page >= 1 && page <= TotalPages() && width > 0 && height > 0) {
     try {
       std::unique_ptr<CairoCanvas> bitmap =
-          CairoCanvas::CreateImage(size_.width, size_.height, TMWPrintObject::kScreenPixelsPerInch,
+          CairoCanvas::CreateImage(width, height, TMWPrintObject::kScreenPixelsPerInch,
                                    TMWPrintObject::kScreenPixelsPerInch);
       bitmap->SetBrush({0xFFFFFF, BrushStyle::Solid});
-      bitmap->FillRect(0, 0, size_.width, size_.height);
+      bitmap->FillRect(0, 0, width, height);
       {
-        const SlotRedirect redirect(printObject_, bitmap.get(), ZoomFactor(entry_));
+        const SlotRedirect redirect(printObject_, bitmap.get(), Factor() * ratio);
         ++replays_;
         replay_(printObject_, page);
       }
@@ -360,10 +405,11 @@ void TPreviewForm::RenderSlot(PageSlot& slot, int page) {
       // The slot stays white; the message is shown once, not at every scroll.
       if (!renderErrorShown_) {
         renderErrorShown_ = true;
-        messages_.ShowMessage(this, "There was an error displaying the page.");
+        messages_.ShowError(this, "There was an error displaying the page.");
       }
     }
   }
+  picture.setDevicePixelRatio(ratio);
   slot.SetPage(page);
   slot.PaintBox()->SetPicture(std::move(picture));
 }
@@ -399,7 +445,7 @@ void TPreviewForm::MultipageUpdate() {
 void TPreviewForm::CommitPageBox() {
   const PageBoxCommit commit = talvern::CommitPageBox(pageBox_->text().toStdString(), TotalPages());
   if (!commit.page) {
-    messages_.ShowMessage(this, commit.error);
+    messages_.ShowError(this, commit.error);
     return;
   }
   pageBox_->setText(QString::fromStdString(commit.text));
@@ -540,10 +586,10 @@ bool TPreviewForm::Perform(PreviewAction action) {
       ScrollStep(kScrollStep);
       break;
     case PreviewAction::ZoomIn:
-      ZoomTo(NextZoomEntry(entry_));
+      ZoomTo(IsFitEntry(entry_) ? ZoomEntryAbove(Factor()) : NextZoomEntry(entry_));
       break;
     case PreviewAction::ZoomOut:
-      ZoomTo(PreviousZoomEntry(entry_));
+      ZoomTo(IsFitEntry(entry_) ? ZoomEntryBelow(Factor()) : PreviousZoomEntry(entry_));
       break;
     case PreviewAction::Search:
       // F3 does what the search button does (on whichever tab), nothing while it is hidden.
@@ -559,6 +605,62 @@ void TPreviewForm::ScrollStep(int delta) {
   scrollBox_->SetPosition(ScrollBy(scrollBox_->Position(), delta, scrollBox_->MaxPosition()));
 }
 
+void TPreviewForm::WheelScroll(int angleDelta) {
+  const int pixels = WheelPixels(angleDelta, Factor(), TMWPrintObject::kScreenPixelsPerInch);
+  if (pixels == 0) return;
+  if (multipage_) {
+    ScrollStep(pixels);
+    return;
+  }
+  // One page at a time: at its bottom the wheel goes on to the next page, as document
+  // viewers do, and at its top back to the previous one.
+  const WheelMove move = WheelScrollSinglePage(current_, TotalPages(), scrollBox_->Position(),
+                                               scrollBox_->MaxPosition(), pixels);
+  if (move.page != current_) {
+    current_ = move.page;
+    pageBox_->setText(QString::number(current_));
+    Render();
+  }
+  scrollBox_->SetPosition(move.position);
+}
+
+void TPreviewForm::ShowPageCount() {
+  pageCount_->setText(QStringLiteral("/ %1").arg(TotalPages()));
+}
+
+void TPreviewForm::SetSearchHits(std::vector<int> pages) {
+  hits_ = std::move(pages);
+  previousHit_->setVisible(!hits_.empty());
+  nextHit_->setVisible(!hits_.empty());
+  FitStrip();
+}
+
+void TPreviewForm::GoToHit(bool next) {
+  const PageBoxCommit shown = talvern::CommitPageBox(pageBox_->text().toStdString(), TotalPages());
+  const int from = shown.page.value_or(current_);
+  std::optional<int> target;
+  for (int page : hits_) {
+    if (next && page > from) {
+      target = page;
+      break;
+    }
+    if (!next && page < from) target = page;
+  }
+  if (!target) return;  // no find beyond this page
+  pageBox_->setText(QString::number(*target));
+  CommitPageBox();
+}
+
+void TPreviewForm::FitStrip() {
+  QWidget* page = pageControl_->currentWidget();
+  if (page == nullptr || page->layout() == nullptr) return;
+  // The strip spans the window (its own width lags until the layout has run).
+  const int width = std::max(this->width(), kMinimumWidth) - 8;
+  // The design height holds one row of groups; each row the groups wrap to adds its own.
+  const int oneRow = page->layout()->heightForWidth(QWIDGETSIZE_MAX / 2);
+  pageControl_->setFixedHeight(stripHeight_ + std::max(page->layout()->heightForWidth(width) - oneRow, 0));
+}
+
 bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
@@ -572,11 +674,9 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Wheel: {
       const auto* wheel = static_cast<QWheelEvent*>(event);
-      const PreviewAction action =
-          ActionOfWheel(wheel->angleDelta().y(), wheel->modifiers().testFlag(Qt::ControlModifier));
       if (busy_) return true;
       bool consumed = false;
-      Guard([&] { consumed = Perform(action); });
+      Guard([&] { consumed = TurnWheel(*wheel); });
       return consumed;
     }
     case QEvent::MouseMove: {
@@ -619,17 +719,21 @@ void TPreviewForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPreviewForm::wheelEvent(QWheelEvent* event) {
-  if (!busy_) {
-    Guard([&] {
-      Perform(ActionOfWheel(event->angleDelta().y(),
-                            event->modifiers().testFlag(Qt::ControlModifier)));
-    });
-  }
+  if (!busy_) Guard([&] { TurnWheel(*event); });
   event->accept();
+}
+
+bool TPreviewForm::TurnWheel(const QWheelEvent& wheel) {
+  const int delta = wheel.angleDelta().y();
+  if (wheel.modifiers().testFlag(Qt::ControlModifier)) return Perform(ActionOfWheel(delta, true));
+  if (delta == 0) return false;
+  WheelScroll(delta);
+  return true;
 }
 
 void TPreviewForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  FitStrip();
   Guard([this] { Resizing(); });
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/settings/UserRegistry.h"
 #include "print/PrintDrv.h"
@@ -34,6 +35,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
@@ -64,6 +66,10 @@ class TPreviewForm final : public QDialog {
   void ApplySetup(const PreviewSetup& setup);
   /// Whether a printer is installed (the print button is enabled only then).
   void SetPrinterInstalled(bool installed) { printerInstalled_ = installed; }
+  /// Translates the run-time texts the window shows itself (tooltips); none: English.
+  void SetTranslate(std::function<std::string(const std::string&)> translate) {
+    translate_ = std::move(translate);
+  }
   /// Replaces how a page is replayed onto a slot (tests make it fail).
   using PageReplay = std::function<void(TMWPrintObject&, int page)>;
   void SetPageReplay(PageReplay replay) { replay_ = std::move(replay); }
@@ -83,6 +89,9 @@ class TPreviewForm final : public QDialog {
   void GoToPage(int page);
   /// Draws the current page (or the three slots) again.
   void Render();
+  /// The pages on which the last search found its text (none: the hit buttons hide).
+  void SetSearchHits(std::vector<int> pages);
+  const std::vector<int>& SearchHits() const { return hits_; }
   /// Page size at the selected factor, truncated as the print object computes it.
   int PageWidth() const;
   int PageHeight() const;
@@ -92,6 +101,8 @@ class TPreviewForm final : public QDialog {
   /// The print object whose pages the window shows (for its dialogs).
   TMWPrintObject& PrintObject() const { return printObject_; }
   int ZoomEntry() const { return entry_; }
+  /// The factor pages are drawn at: the entry's, or for a fit entry the one that fits.
+  double Factor() const;
   PagePixelSize PageSize() const { return size_; }
   bool Multipage() const { return multipage_; }
   bool HandTool() const { return handTool_; }
@@ -135,6 +146,16 @@ class TPreviewForm final : public QDialog {
   void WritePlacement();
   bool Perform(PreviewAction action);
   void ScrollStep(int delta);
+  void WheelScroll(int angleDelta);
+  /// The wheel: with Ctrl it zooms, else it scrolls; false when it did nothing.
+  bool TurnWheel(const QWheelEvent& wheel);
+  void ShowPageCount();
+  void GoToHit(bool next);
+  /// The tool strip is as high as its groups need at the window's width.
+  void FitStrip();
+  std::string Text(const std::string& english) const {
+    return translate_ ? translate_(english) : english;
+  }
   /// Runs a handler so that no exception leaves it: the message is shown instead.
   void Guard(const std::function<void()>& handler);
   int TotalPages() const { return printObject_.TotalPages(); }
@@ -152,6 +173,12 @@ class TPreviewForm final : public QDialog {
   QLineEdit* pageBox_ = nullptr;
   QToolButton* printButton_ = nullptr;
   QToolButton* lastButton_ = nullptr;
+  QLabel* pageCount_ = nullptr;
+  QToolButton* previousHit_ = nullptr;
+  QToolButton* nextHit_ = nullptr;
+  std::vector<int> hits_;
+  std::function<std::string(const std::string&)> translate_;
+  int stripHeight_ = kStripHeight;
   QToolButton* handButton_ = nullptr;
   QToolButton* multipageButton_ = nullptr;
   PageScrollBox* scrollBox_ = nullptr;

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 
 #include "common/ui/qt/QtTranslation.h"
 #include "viewer/gui/ComponentWidgets.h"
+#include "viewer/gui/FlowLayout.h"
 #include "viewer/gui/PageScrollBox.h"
 #include "viewer/gui/PageSlot.h"
 #include "viewer/gui/PreviewForm.h"
@@ -67,9 +69,11 @@ void TPreviewForm::BuildWindow() {
   pageControl_ = MakeComponent<QTabWidget>(this, PreviewFormComponents(), "xpPageControl1");
   pageControl_->setFixedHeight(kStripHeight);
   column->addWidget(pageControl_);
+  stripHeight_ = kStripHeight;
 
   auto* tabPreview = MakeComponent<QWidget>(pageControl_, PreviewFormComponents(), "tabPreview");
-  new QHBoxLayout(tabPreview);
+  // The groups wrap to a second row in a narrow window rather than clip their buttons.
+  new FlowLayout(tabPreview);
   tabPreview->layout()->setContentsMargins(4, 2, 4, 2);
   pageControl_->addTab(tabPreview, QStringLiteral("Preview / Print"));
 
@@ -79,7 +83,10 @@ void TPreviewForm::BuildWindow() {
   for (std::string_view text : kZoomEntryTexts) {
     zoomList_->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
-  zoomList_->setMaxVisibleItems(10);
+  for (std::string_view text : kFitEntryTexts) {
+    zoomList_->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  zoomList_->setMaxVisibleItems(kZoomListCount);
   zoom->layout()->addWidget(zoomList_);
   Button(zoom, "btnZoomIn");
 
@@ -91,8 +98,16 @@ void TPreviewForm::BuildWindow() {
   pageBox_->setFixedWidth(56);
   pageBox_->setAlignment(Qt::AlignCenter);
   pages->layout()->addWidget(pageBox_);
+  // "1 / 3": the page shown and how many there are.
+  pageCount_ = MakeComponent<QLabel>(pages, PreviewFormComponents(), "lblPageCount");
+  pages->layout()->addWidget(pageCount_);
   Button(pages, "btnNextPage");
   lastButton_ = Button(pages, "btnLastPage");
+  // The search's finds, while there are any.
+  previousHit_ = Button(pages, "btnPrevHit");
+  nextHit_ = Button(pages, "btnNextHit");
+  previousHit_->hide();
+  nextHit_->hide();
 
   QGroupBox* print = Group(tabPreview, "panelPrint");
   Button(print, "btnInfo");
@@ -108,19 +123,20 @@ void TPreviewForm::BuildWindow() {
   multipageButton_ = Button(tools, "btnMultiPage");
   multipageButton_->setCheckable(true);
   Button(tools, "btnWatermark");
-  static_cast<QHBoxLayout*>(tabPreview->layout())->addStretch();
   // Zoom and page buttons show glyphs; their names stay in the hints.
   for (const auto& [name, glyph] : {std::pair{"btnZoomOut", "\u2212"}, std::pair{"btnZoomIn", "+"},
                                     std::pair{"btnFirstPage", "|\u25C0"},
                                     std::pair{"btnPreviousPage", "\u25C0"},
                                     std::pair{"btnNextPage", "\u25B6"},
-                                    std::pair{"btnLastPage", "\u25B6|"}}) {
+                                    std::pair{"btnLastPage", "\u25B6|"},
+                                    std::pair{"btnPrevHit", "\u25B2"},
+                                    std::pair{"btnNextHit", "\u25BC"}}) {
     findChild<QToolButton*>(name)->setText(QString::fromUtf8(glyph));
   }
 
   tabSearchExport_ =
       MakeComponent<QWidget>(pageControl_, PreviewFormComponents(), "tabSearchExport");
-  new QHBoxLayout(tabSearchExport_);
+  new FlowLayout(tabSearchExport_);
   tabSearchExport_->layout()->setContentsMargins(4, 2, 4, 2);
   pageControl_->addTab(tabSearchExport_, QStringLiteral("Search / Export"));
   QGroupBox* search = Group(tabSearchExport_, "panelSearch");
@@ -139,7 +155,6 @@ void TPreviewForm::BuildWindow() {
   Button(save, "btnSaveReport");
   Button(save, "btnLoadReport");
   Button(tabSearchExport_, "btnDebug");
-  static_cast<QHBoxLayout*>(tabSearchExport_->layout())->addStretch();
 
   scrollBox_ = new PageScrollBox(this);
   NameComponent(scrollBox_, PreviewFormComponents(), "ScrollBox1");

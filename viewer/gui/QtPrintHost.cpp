@@ -46,6 +46,7 @@ void QtPrintHost::ShowPreview(TMWPrintObject& printObject, Percentages startPerc
   TPreviewForm& form = *preview_;
   form.ApplySetup(setup_);
   form.SetPrinterInstalled(PrinterInstalled());
+  form.SetTranslate(TranslateMessage);
   if (OnPreviewCreated) OnPreviewCreated(form);
   // The window is translated when polished ("TALVERN - " and its translated caption); a
   // report's own title replaces that afterwards.
@@ -89,7 +90,9 @@ std::optional<PrintDialogChoice> QtPrintHost::RunPrintDialog(const PrintDialogRe
     chosen_.reset();
     return std::nullopt;
   }
-  chosen_ = PrinterChoice{result->printer, result->copies};
+  const PageSpan drawn{result->range.all ? 1 : result->range.fromPage,
+                      result->range.all ? request.maxPage : result->range.toPage};
+  chosen_ = PrinterChoice{result->printer, result->copies, JobOptionsOf(result->job, drawn)};
   return result->range;
 }
 
@@ -103,7 +106,7 @@ void QtPrintHost::ShowProgress(const ProgressDisplay& display) {
       try {
         if (printObject_ != nullptr) printObject_->ConfirmCancel();
       } catch (const std::exception& e) {
-        messages_.ShowMessage(nullptr, e.what());
+        messages_.ShowError(DialogParent(), e.what());
       }
     });
   }

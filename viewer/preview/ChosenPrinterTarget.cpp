@@ -6,6 +6,7 @@ void ChosenPrinterTarget::BeginDocument(const std::string& title) {
   if (const std::optional<PrinterChoice> chosen = choice_ ? choice_() : std::nullopt) {
     if (!chosen->printer.empty()) info_.printerName = chosen->printer;
     info_.copies = chosen->copies;
+    info_.options = chosen->options;
   }
   target_ = open_(info_);
   if (!target_) {

@@ -22,6 +22,8 @@ struct PrinterChoice {
   /// The printer chosen; empty keeps the job's own.
   std::string printer;
   int copies = 1;
+  /// Pages, order, collation, sides and colour for the print server.
+  PrinterOptions options;
 };
 
 /// No printer could be opened for the chosen destination.

@@ -21,8 +21,11 @@ constexpr ComponentName kPreviewForm[] = {
     {"btnFirstPage", "TxpBitBtn", "First page", "panelPages"},
     {"btnPreviousPage", "TxpBitBtn", "Previous page", "panelPages"},
     {"txtNumPage", "TEdit", "", "panelPages"},
+    {"lblPageCount", "TLabel", "", "panelPages"},
     {"btnNextPage", "TxpBitBtn", "Next page", "panelPages"},
     {"btnLastPage", "TxpBitBtn", "Last page", "panelPages"},
+    {"btnPrevHit", "TxpBitBtn", "Previous hit", "panelPages"},
+    {"btnNextHit", "TxpBitBtn", "Next hit", "panelPages"},
     {"panelPrint", "TxpPanel", "Print", "tabPreview"},
     {"btnInfo", "TxpBitBtn", "Information", "panelPrint"},
     {"btnPrint", "TxpBitBtn", "Print", "panelPrint"},
@@ -68,6 +71,28 @@ constexpr ComponentName kPrintBarForm[] = {
     {"btnCancel", "TButton", "Cancel", "Panel1"},
 };
 
+constexpr ComponentName kPrintDialog[] = {
+    {"PrintDialog1", "TPrintDialog", "Print", ""},
+    {"lblPrinter", "TLabel", "Printer", "PrintDialog1"},
+    {"cmbPrinter", "TComboBox", "", "PrintDialog1"},
+    {"grpRange", "TGroupBox", "Pages", "PrintDialog1"},
+    {"rbAll", "TRadioButton", "All", "grpRange"},
+    {"rbPages", "TRadioButton", "Pages", "grpRange"},
+    {"txtPages", "TEdit", "", "grpRange"},
+    {"lblPageSet", "TLabel", "Print", "grpRange"},
+    {"cmbPageSet", "TComboBox", "", "grpRange"},
+    {"grpCopies", "TGroupBox", "Copies", "PrintDialog1"},
+    {"lblCopies", "TLabel", "Number of copies", "grpCopies"},
+    {"spnCopies", "TSpinEdit", "", "grpCopies"},
+    {"chkCollate", "TCheckBox", "Collate", "grpCopies"},
+    {"chkReverse", "TCheckBox", "Last page first", "grpCopies"},
+    {"grpSides", "TGroupBox", "Two-sided", "PrintDialog1"},
+    {"cmbSides", "TComboBox", "", "grpSides"},
+    {"chkGrayscale", "TCheckBox", "Grayscale", "PrintDialog1"},
+    {"btnOK", "TButton", "&Print", "PrintDialog1"},
+    {"btnCancel", "TButton", "&Cancel", "PrintDialog1"},
+};
+
 // "/NOBUTTON" codes and the buttons each hides.
 constexpr std::pair<char, std::string_view> kNoButtonCodes[] = {
     {'1', "btnSearch"},      {'2', "btnGraph"},       {'3', "btnEmail"},
@@ -88,6 +113,8 @@ bool AllHidden(const std::set<std::string>& hidden, std::string_view group) {
 std::span<const ComponentName> PreviewFormComponents() { return kPreviewForm; }
 
 std::span<const ComponentName> PrintBarFormComponents() { return kPrintBarForm; }
+
+std::span<const ComponentName> PrintDialogComponents() { return kPrintDialog; }
 
 const ComponentName* FindComponent(std::span<const ComponentName> table, std::string_view name) {
   const auto found = std::find_if(table.begin(), table.end(),

@@ -34,6 +34,9 @@ std::span<const ComponentName> PreviewFormComponents();
 /// The progress form `TPrintBarForm`.
 std::span<const ComponentName> PrintBarFormComponents();
 
+/// The print dialog: printer, pages, copies, order, sides and colour.
+std::span<const ComponentName> PrintDialogComponents();
+
 /// The entry of a window's table, or null.
 const ComponentName* FindComponent(std::span<const ComponentName> table, std::string_view name);
 

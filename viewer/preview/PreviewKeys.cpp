@@ -1,6 +1,7 @@
 #include "viewer/preview/PreviewKeys.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talvern {
 
@@ -40,6 +41,22 @@ PreviewAction ActionOfWheel(int delta, bool control) {
 
 std::int64_t ScrollBy(std::int64_t position, std::int64_t delta, std::int64_t maxPosition) {
   return std::clamp<std::int64_t>(position + delta, 0, std::max<std::int64_t>(maxPosition, 0));
+}
+
+}  // namespace talvern
+
+namespace talvern {
+
+int WheelPixels(int angleDelta, double factor, int pixelsPerInch) {
+  const double notch = kWheelLines * kTextLineInches * pixelsPerInch * factor;
+  return static_cast<int>(std::lround(-angleDelta * notch / kWheelNotch));
+}
+
+WheelMove WheelScrollSinglePage(int page, int totalPages, std::int64_t position,
+                                std::int64_t maxPosition, int pixels) {
+  if (pixels > 0 && position >= maxPosition && page < totalPages) return {page + 1, 0};
+  if (pixels < 0 && position <= 0 && page > 1) return {page - 1, maxPosition};
+  return {page, ScrollBy(position, pixels, maxPosition)};
 }
 
 }  // namespace talvern

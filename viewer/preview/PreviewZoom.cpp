@@ -23,6 +23,35 @@ int ZoomEntryOf(Percentages percent) {
   return std::clamp(static_cast<int>(percent), 0, kZoomEntryCount - 1);
 }
 
+bool IsFitEntry(int entry) { return entry == kPageWidthEntry || entry == kWholePageEntry; }
+
+double FitFactor(int entry, int viewWidth, int viewHeight, double paperWidth, double paperHeight,
+                 bool landscape, int pixelsPerInch) {
+  if (landscape) std::swap(paperWidth, paperHeight);
+  // Never so small that the page vanishes in a tiny window.
+  constexpr double kSmallest = 0.1;
+  if (paperWidth <= 0 || paperHeight <= 0 || pixelsPerInch <= 0) return 1.0;
+  // The scrolled area is the page and its margin: a fitted page needs no scroll bar.
+  const double across = (viewWidth - HorizontalRange(0)) / (pixelsPerInch * paperWidth);
+  if (entry != kWholePageEntry) return std::max(across, kSmallest);
+  const double down = (viewHeight - VerticalRange(1, 0, false)) / (pixelsPerInch * paperHeight);
+  return std::max(std::min(across, down), kSmallest);
+}
+
+int ZoomEntryAbove(double factor) {
+  for (int entry = 0; entry < kZoomEntryCount; ++entry) {
+    if (ZoomFactor(entry) > factor + 1e-9) return entry;
+  }
+  return kZoomEntryCount - 1;
+}
+
+int ZoomEntryBelow(double factor) {
+  for (int entry = kZoomEntryCount - 1; entry >= 0; --entry) {
+    if (ZoomFactor(entry) < factor - 1e-9) return entry;
+  }
+  return 0;
+}
+
 int NextZoomEntry(int entry) { return std::min(entry + 1, kZoomEntryCount - 1); }
 
 int PreviousZoomEntry(int entry) { return std::max(entry - 1, 0); }

@@ -21,6 +21,27 @@ inline constexpr int kZoomEntryCount = 9;
 inline constexpr std::array<std::string_view, kZoomEntryCount> kZoomEntryTexts = {
     "60 %", "70 %", "80 %", "90 %", "100 %", "125 %", "150 %", "200 %", "300 %"};
 
+/// The entries after the factors, which fit the page to the window: its width, or all of it.
+inline constexpr std::array<std::string_view, 2> kFitEntryTexts = {"Page width", "Whole page"};
+inline constexpr int kPageWidthEntry = kZoomEntryCount;
+inline constexpr int kWholePageEntry = kZoomEntryCount + 1;
+/// Entries of the zoom list: the factors, then the fits.
+inline constexpr int kZoomListCount = kZoomEntryCount + 2;
+
+/// The entry fits the page to the window rather than naming a factor.
+bool IsFitEntry(int entry);
+
+/// The factor of a fit entry for a view of `viewWidth` × `viewHeight` pixels: the page
+/// (paper as in the table, turned for landscape) with its margin in the scrolled area as
+/// wide as the view ("Page width"), or as wide and as high as it allows ("Whole page").
+double FitFactor(int entry, int viewWidth, int viewHeight, double paperWidth, double paperHeight,
+                 bool landscape, int pixelsPerInch);
+
+/// The factor entries just above and just below `factor` (zooming in and out of a fit),
+/// held at the ends of the list.
+int ZoomEntryAbove(double factor);
+int ZoomEntryBelow(double factor);
+
 /// The zoom list entry that shows the page at full size.
 inline constexpr int kFullSizeZoomEntry = 4;
 

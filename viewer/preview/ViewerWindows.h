@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,13 @@ class ViewerWindows {
   virtual void SetPreviewCaption(const std::string& caption) = 0;
   /// The last print dialog was cancelled (nothing was printed, by the user's choice).
   virtual bool PrintDialogCancelled() const = 0;
+  /// talvern started without a report: asks for a report or a report package to open,
+  /// starting in `directory`; nothing when the user cancels or these windows cannot ask.
+  virtual std::optional<std::string> ChooseReportFile(const std::string& /*directory*/) {
+    return std::nullopt;
+  }
+  /// Tells the user of an error that ends the run (a report that cannot be read).
+  virtual void ShowError(const std::string& /*text*/) {}
   /// "/SHOWEMAIL": shows the e-mail form for the recorded report until the user has sent
   /// or closed it; false when these windows have no such form.
   virtual bool ShowEmailForm(TViewParser& /*parser*/, TMWPrintObject& /*printObject*/,

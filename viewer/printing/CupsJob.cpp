@@ -93,6 +93,13 @@ int SubmitPdfJob(const CupsJobRequest& request) {
   // The pages already have the orientation's shape; saying so keeps the filters from
   // turning them to fit the media.
   options.Add("orientation-requested", request.landscape ? "4" : "3");
+  const PrinterOptions& chosen = request.options;
+  if (!chosen.pageRanges.empty()) options.Add("page-ranges", chosen.pageRanges);
+  if (!chosen.pageSet.empty()) options.Add("page-set", chosen.pageSet);
+  if (request.copies > 1) options.Add("collate", chosen.collate ? "true" : "false");
+  options.Add("outputorder", chosen.reverse ? "reverse" : "normal");
+  if (!chosen.sides.empty()) options.Add("sides", chosen.sides);
+  if (chosen.monochrome) options.Add("print-color-mode", "monochrome");
 
   const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, request.printer.c_str(),
                                 request.title.c_str(), options.Count(), options.Options());

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/values/PaperSizes.h"
+#include "print/PrintHost.h"
 
 namespace talvern {
 
@@ -37,6 +38,8 @@ struct CupsJobRequest {
   PaperDimensions paper;
   /// Landscape pages.
   bool landscape = false;
+  /// Pages, order, collation, sides and colour as the print dialog chose them.
+  PrinterOptions options;
 };
 
 /// Resolution used when the printer states none, dots per inch.

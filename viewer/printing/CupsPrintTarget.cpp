@@ -35,6 +35,7 @@ CupsPrintTarget::CupsPrintTarget(std::string printer, const PrintDocumentInfo& i
   request_.paperKind = info.paper;
   request_.paper = info.paperInches;
   request_.landscape = info.orientation == Orientation::Landscape;
+  request_.options = info.options;
 }
 
 CupsPrintTarget::~CupsPrintTarget() { RemoveFile(); }

@@ -1,6 +1,8 @@
 #include "viewer/watermark/WatermarkSample.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "common/values/Colors.h"
 #include "print/CairoCanvas.h"
@@ -23,6 +25,17 @@ Placement Place(int direction, int w, int h, int tw, int th) {
     case 2: return {-50, th + w / 2 - static_cast<int>(tw / 2.5), h / 2 - static_cast<int>(tw / 2.5)};
     default: return {50, w / 2 - static_cast<int>(tw / 2.8), h / 2 + static_cast<int>(tw / 2.8)};
   }
+}
+
+/// The length a text may take in the sample along its direction, with a small margin.
+double RoomAlong(int direction, int w, int h) {
+  constexpr int kMargin = 8;
+  const double across = w - kMargin;
+  const double down = h - kMargin;
+  if (direction == 0) return across;
+  if (direction == 1) return down;
+  const double angle = 50 * std::numbers::pi / 180;
+  return std::min(across / std::cos(angle), down / std::sin(angle));
 }
 
 }  // namespace
@@ -49,7 +62,14 @@ void DrawWatermarkSample(Canvas& canvas, int width, int height,
   font.strikeOut = settings.font.style.strikeOut;
   font.color = BlendColor(settings.font.color, kWhite, settings.transparency);
   canvas.SetFont(font);
-  const int tw = canvas.TextWidth(settings.text);
+  int tw = canvas.TextWidth(settings.text);
+  // A long text is drawn smaller rather than cut off at the sample's edge.
+  const double room = RoomAlong(settings.direction, width, height);
+  while (tw > room && font.size > 1) {
+    font.size = std::max(1, std::min(font.size - 1, static_cast<int>(font.size * room / tw)));
+    canvas.SetFont(font);
+    tw = canvas.TextWidth(settings.text);
+  }
   const int th = canvas.TextHeight("A");
 
   const Placement at = Place(settings.direction, width, height, tw, th);

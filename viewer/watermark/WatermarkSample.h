@@ -28,7 +28,8 @@ inline constexpr int kSampleHeight = 215;
 /// pixels wide; never below 1, so that a small font still shows.
 int SampleFontSize(int size, int width, int screenPixelsPerInch = 96);
 
-/// Draws the sample on a canvas of width × height pixels (white, then the text).
+/// Draws the sample on a canvas of width × height pixels (white, then the text); a text
+/// too long for the sample in its direction is drawn smaller, so that it fits.
 void DrawWatermarkSample(Canvas& canvas, int width, int height,
                          const WatermarkSampleSettings& settings);
 

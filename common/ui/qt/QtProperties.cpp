@@ -201,7 +201,10 @@ std::string ColorRead(QObject* o) {
 void ColorWrite(QObject* o, const PropertyValue& v) {
   QWidget* w = AsWidget(o);
   QPalette palette = w->palette();
-  palette.setColor(BackgroundRole(w), ToQColor(static_cast<Color>(IntOf(v))));
+  // Active and inactive only: a disabled control keeps the style's disabled look.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, BackgroundRole(w), ToQColor(static_cast<Color>(IntOf(v))));
+  }
   w->setPalette(palette);
   w->setAutoFillBackground(true);
 }
@@ -317,8 +320,10 @@ class QtFontObject : public UiObject {
     } else if (EqualsIgnoringCase(name, "Color")) {
       QPalette palette = widget_->palette();
       const QColor color = ToQColor(static_cast<Color>(IntOf(value)));
+      // Active and inactive only: disabled text keeps the style's greyed look.
       for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, color);
+        palette.setColor(QPalette::Active, role, color);
+        palette.setColor(QPalette::Inactive, role, color);
       }
       widget_->setPalette(palette);
       return;

@@ -27,11 +27,17 @@ class ScriptedDialogServices final : public DialogServices {
     saveDirectories.push_back(directory);
     return saveFile;
   }
+  std::optional<std::string> ChooseReportFile(QWidget*, const std::string&) override {
+    ++reportDialogs;
+    return reportFile;
+  }
   void OpenFile(const std::string& file) override { opened.push_back(file); }
   std::optional<PrintFont> ChooseFont(QWidget*, const PrintFont&) override { return font; }
   std::optional<Color> ChooseColor(QWidget*, Color) override { return color; }
 
   std::optional<std::string> saveFile;
+  std::optional<std::string> reportFile;
+  int reportDialogs = 0;
   std::vector<std::string> saveTitles;
   std::vector<std::string> saveDirectories;
   std::vector<std::string> opened;

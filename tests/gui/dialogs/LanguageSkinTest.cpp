@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QImage>
 #include <QToolButton>
 #include <sstream>
 
@@ -102,6 +103,26 @@ TEST_F(LanguageAndSkin, TheCaptionIsTranslatedThenPrefixedAndAReportTitleIsDecod
         c.head);
     EXPECT_EQ(caption.toStdString(), c.caption) << c.language;
   }
+}
+
+TEST_F(LanguageAndSkin, WithoutAPrinterThePrintButtonLooksDisabledUnderTheOceanSkin) {
+  ::setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // no scheduler answers there: no printer
+  bool shown = false;
+  Run("english.lng", "Ocean.skn", [&](TPreviewForm& form, GuiWindows&) {
+    shown = true;
+    auto* print = Component<QToolButton>(&form, "btnPrint");
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_EQ(print->toolTip(), "No printer is installed");
+    const QPalette palette = print->palette();
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+              palette.color(QPalette::Active, QPalette::ButtonText));
+    const QImage disabled = print->grab().toImage();
+    print->setEnabled(true);
+    const QImage enabled = print->grab().toImage();
+    print->setEnabled(false);
+    EXPECT_NE(disabled, enabled) << "the disabled button looks like an enabled one";
+  });
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(LanguageAndSkin, ABrokenSkinValueLeavesThePreviewShowingWithOneWarning) {

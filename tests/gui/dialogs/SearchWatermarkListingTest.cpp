@@ -12,7 +12,12 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QTimer>
+
 #include "tests/gui/dialogs/DialogsTestSupport.h"
+#include "viewer/watermark/WatermarkSample.h"
 #include "viewer/gui/PageSlot.h"
 #include "viewer/gui/dialogs/DebugForm.h"
 #include "viewer/gui/dialogs/SearchForm.h"
@@ -234,6 +239,58 @@ TEST_F(ListingWindow, DbgListsEveryPageWithItsCommandsAndTheWatermarkLine) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "PAGINA: 2"), lines.end());
   Component<QPushButton>(listing, "btnCerrar")->click();
   EXPECT_FALSE(listing->isVisible());
+}
+
+TEST(WatermarkFont, TheFontDialogGetsTheReportsFaceAndStyleAndKeepsThem) {
+  EnsureOffscreenApplication();
+  QtDialogServices services;
+  PrintFont arialBold;
+  arialBold.name = "Arial";
+  arialBold.size = 48;
+  arialBold.style.bold = true;
+  QString shownFamily;
+  bool shownBold = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shownFamily = dialog->currentFont().family();
+    shownBold = dialog->currentFont().bold();
+    dialog->accept();
+  });
+  const std::optional<PrintFont> chosen = services.ChooseFont(nullptr, arialBold);
+  // The face fontconfig gives for Arial, not the dialog's default family.
+  EXPECT_EQ(shownFamily, QFontInfo(QFont("Arial")).family());
+  EXPECT_TRUE(shownBold);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->name, "Arial");
+  EXPECT_TRUE(chosen->style.bold);
+  EXPECT_EQ(chosen->size, 48);
+}
+
+TEST(WatermarkFont, ALongTextFitsTheSamplePage) {
+  for (int direction = 0; direction < 4; ++direction) {
+    WatermarkSampleSettings settings;
+    settings.text = "CONFIDENTIAL - NOT FOR DISTRIBUTION";
+    settings.direction = direction;
+    settings.font.name = "Arial";
+    settings.font.size = 48;
+    settings.font.color = 0x000000;
+    settings.transparency = 0;
+    const RgbBitmap sample = WatermarkSample(settings);
+    int ink = 0;
+    bool edge = false;
+    for (int y = 0; y < sample.height(); ++y) {
+      for (int x = 0; x < sample.width(); ++x) {
+        const std::uint8_t* p = sample.row(y) + 3 * x;
+        if (p[0] < 128 && p[1] < 128 && p[2] < 128) {
+          ++ink;
+          edge |= x == 0 || y == 0 || x == sample.width() - 1 || y == sample.height() - 1;
+        }
+      }
+    }
+    EXPECT_GT(ink, 50) << "direction " << direction;
+    EXPECT_FALSE(edge) << "direction " << direction << ": the text runs off the sample";
+  }
 }
 
 }  // namespace

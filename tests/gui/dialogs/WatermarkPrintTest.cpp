@@ -25,6 +25,7 @@ class NoDialogServices final : public DialogServices {
   std::optional<std::string> ChooseSaveFile(QWidget*, const std::string&, const std::string&) override {
     return std::nullopt;
   }
+  std::optional<std::string> ChooseReportFile(QWidget*, const std::string&) override { return std::nullopt; }
   void OpenFile(const std::string&) override {}
   std::optional<PrintFont> ChooseFont(QWidget*, const PrintFont&) override { return std::nullopt; }
   std::optional<Color> ChooseColor(QWidget*, Color) override { return std::nullopt; }

@@ -1,6 +1,7 @@
 #include "viewer/gui/chart/GraphGen.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,14 +30,30 @@ QWidget* Page(QTabWidget* pages, const char* name, const char* caption) {
   return page;
 }
 
-QPushButton* NextButton(QWidget* page, const char* name) {
-  auto* button = new QPushButton(QStringLiteral("Next >"), page);
-  button->setObjectName(QString::fromLatin1(name));
-  page->layout()->addWidget(button);
+QPushButton* RowButton(QWidget* page, QHBoxLayout* row, const QString& name, const QString& caption) {
+  auto* button = new QPushButton(caption, page);
+  button->setObjectName(name);
+  row->addWidget(button);
   return button;
 }
 
 }  // namespace
+
+QPushButton* TFrmGraphGen::NextButton(QWidget* page, const char* name) {
+  // Each page ends with Back (not on the first), Next and Cancel.
+  auto* row = new QHBoxLayout();
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
+  const QString suffix = QString::fromLatin1(name).mid(7);  // "btnNextGeneral" -> "General"
+  row->addStretch();
+  QPushButton* back = RowButton(page, row, "btnBack" + suffix, QStringLiteral("< Back"));
+  back->setEnabled(pages_->indexOf(page) > 0);
+  connect(back, &QPushButton::clicked, this,
+          [this] { pages_->setCurrentIndex(std::max(pages_->currentIndex() - 1, 0)); });
+  QPushButton* next = RowButton(page, row, QString::fromLatin1(name), QStringLiteral("Next >"));
+  connect(RowButton(page, row, "btnCancel" + suffix, QStringLiteral("Cancel")), &QPushButton::clicked,
+          this, &QDialog::reject);
+  return next;
+}
 
 TFrmGraphGen::TFrmGraphGen(TViewParser& parser, ChartDialogs& dialogs, std::filesystem::path settingsFile,
                            QWidget* parent)
@@ -109,6 +126,7 @@ bool TFrmGraphGen::Prepare() {
 
 void TFrmGraphGen::NextFromGeneral() {
   if (title_->text().isEmpty()) {
+    dialogs_.ShowMessage(this, "Type a title for the chart.");
     title_->setFocus();
     return;
   }
@@ -119,6 +137,11 @@ void TFrmGraphGen::NextFromSeries() {
   std::vector<int> checked;
   for (int i = 0; i < series_->count(); ++i) {
     if (series_->item(i)->checkState() == Qt::Checked) checked.push_back(i);
+  }
+  if (checked.empty()) {
+    dialogs_.ShowMessage(this, "Tick at least one column with the data to chart.");
+    series_->setFocus();
+    return;
   }
   grid_ = BuildDataGrid(parser_, offered_, legend_->currentIndex(), checked,
                         [this](std::string_view text) { return parser_.PrintObj().TextWidth(text); });
@@ -141,7 +164,11 @@ void TFrmGraphGen::NextFromSeries() {
 void TFrmGraphGen::NextFromRanges() {
   try {
     const QList<QTableWidgetSelectionRange> selected = gridData_->selectedRanges();
-    if (selected.isEmpty()) return;
+    if (selected.isEmpty()) {
+      dialogs_.ShowMessage(this, "Select the rows to chart.");
+      gridData_->setFocus();
+      return;
+    }
     int top = selected.front().topRow(), bottom = selected.front().bottomRow();
     for (const QTableWidgetSelectionRange& range : selected) {
       top = std::min(top, range.topRow());

@@ -13,6 +13,7 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
@@ -36,6 +37,8 @@ class TFrmGraphGen final : public QDialog {
   const ChartGrid& Grid() const { return grid_; }
 
  private:
+  /// The Back, Next and Cancel row of a page; returns Next.
+  QPushButton* NextButton(QWidget* page, const char* name);
   void NextFromGeneral();
   void NextFromSeries();
   void NextFromRanges();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,28 +50,41 @@ TfrmGraphView::TfrmGraphView(const ZERIzaraZizaz& chart, ChartDialogs& dialogs,
   panel_ = new ChartPanel(chart_, this);
   layout->addWidget(panel_, 1);
 
-  connect(Button("btnExit", "Close graph", "Close"), &QToolButton::clicked, this, &QDialog::accept);
-  connect(Button("SpeedButton1", "GraphToClipboard ", "Copy"), &QToolButton::clicked, this,
+  pieNote_ = new QLabel(this);
+  pieNote_->setObjectName(QStringLiteral("lblPieSeries"));
+  pieNote_->hide();
+  layout->addWidget(pieNote_);
+
+  connect(Button("btnExit", "Close the chart", "Close"), &QToolButton::clicked, this, &QDialog::accept);
+  connect(Button("SpeedButton1", "Copy the chart to the clipboard", "Copy"), &QToolButton::clicked, this,
           [this] { Guarded([this] { CopyToClipboard(); }); });
-  connect(Button("SpeedButton2", "PrintGraph", "Print"), &QToolButton::clicked, this, [this] { Guarded([this] { Print(); }); });
+  connect(Button("SpeedButton2", "Print the chart", "Print"), &QToolButton::clicked, this, [this] { Guarded([this] { Print(); }); });
   for (const ChartKindButton& kind : kChartKindButtons) {
     connect(Button(kind.name, kind.hint, kind.caption), &QToolButton::clicked, this,
             [this, k = kind.kind] { Guarded([this, k] { SetKind(k); }); });
   }
-  connect(Button("SpeedButton7", "ChangeXValuesWithSeries", "Swap"), &QToolButton::clicked, this, [this] {
+  connect(Button("SpeedButton7", "Swap rows and columns", "Swap"), &QToolButton::clicked, this, [this] {
     Guarded([this] {
       chart_.Transpose();
+      ShowPieNote();
       panel_->update();
     });
   });
-  connect(Button("SpeedButton9", "SetColorForSeries ... changes a single color.", "Colour"), &QToolButton::clicked, this,
+  connect(Button("SpeedButton9", "Change the colour of one series", "Colour"), &QToolButton::clicked, this,
           [this] { Guarded([this] { ChangeSeriesColor(); }); });
-  connect(Button("SpeedButton11", "SetHeaderFontName", "Font"), &QToolButton::clicked, this,
+  connect(Button("SpeedButton11", "Font of the title", "Font"), &QToolButton::clicked, this,
           [this] { Guarded([this] { ChangeHeaderFont(); }); });
-  connect(Button("btnSaveScheme", "Save color Scheme", "Save scheme"), &QToolButton::clicked, this,
+  connect(Button("btnSaveScheme", "Save the colour scheme", "Save scheme"), &QToolButton::clicked, this,
           [this] { Guarded([this] { SaveScheme(); }); });
   static_cast<QHBoxLayout*>(bar->layout())->addStretch();
+  ShowPieNote();
   resize(800, 600);
+}
+
+void TfrmGraphView::ShowPieNote() {
+  // A pie shows one series only: say which.
+  pieNote_->setVisible(chart_.Kind() == ChartKind::Pie);
+  pieNote_->setText(QString::fromLatin1(PieSeriesNote(chart_).c_str()));
 }
 
 QToolButton* TfrmGraphView::Button(const char* name, const char* hint, const char* caption) {
@@ -92,6 +106,7 @@ void TfrmGraphView::Guarded(const std::function<void()>& action) {
 
 void TfrmGraphView::SetKind(ChartKind kind) {
   chart_.SetKind(kind);  // a refusal is shown by the component's message
+  ShowPieNote();
   panel_->update();
 }
 

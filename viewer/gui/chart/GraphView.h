@@ -10,6 +10,7 @@
 
 #include "chart/ZERIzaraZizaz.h"
 
+class QLabel;
 class QToolButton;
 
 namespace talvern {
@@ -40,6 +41,7 @@ class TfrmGraphView final : public QDialog {
   ChartPanel& Panel() { return *panel_; }
 
  private:
+  void ShowPieNote();
   QToolButton* Button(const char* name, const char* hint, const char* caption);
   /// Runs a button's action: no exception leaves a Qt handler, a failure becomes a message.
   void Guarded(const std::function<void()>& action);
@@ -54,6 +56,7 @@ class TfrmGraphView final : public QDialog {
   ChartDialogs& dialogs_;
   std::filesystem::path settingsFile_;
   ChartPanel* panel_ = nullptr;
+  QLabel* pieNote_ = nullptr;
 };
 
 }  // namespace talvern

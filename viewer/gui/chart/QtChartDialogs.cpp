@@ -3,6 +3,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "common/ui/qt/CentredMessageBox.h"
 #include "common/values/Colors.h"
 #include "viewer/gui/chart/ChartDialogs.h"
 #include "viewer/printing/CupsDestinations.h"
@@ -10,16 +11,20 @@
 namespace talvern {
 
 void QtChartDialogs::ShowMessage(QWidget* parent, const std::string& text) {
-  QMessageBox::information(parent, QStringLiteral("Graph View"), QString::fromStdString(text));
+  ShowCentredBox(parent, QMessageBox::Information, QStringLiteral("Graph View"), QString::fromStdString(text));
 }
 
 std::optional<std::string> QtChartDialogs::AskText(QWidget* parent, const std::string& title,
                                                    const std::string& prompt, const std::string& initial) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, QString::fromStdString(title), QString::fromStdString(prompt),
-                                             QLineEdit::Normal, QString::fromStdString(initial), &ok);
-  if (!ok) return std::nullopt;
-  return text.toStdString();
+  QInputDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("InputBox"));
+  dialog.setWindowTitle(QString::fromStdString(title));
+  dialog.setLabelText(QString::fromStdString(prompt));
+  dialog.setTextValue(QString::fromStdString(initial));
+  // As wide as the title bar needs for the whole title, with room for the window buttons.
+  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 160);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 std::optional<Color> QtChartDialogs::ChooseColor(QWidget* parent, Color initial) {

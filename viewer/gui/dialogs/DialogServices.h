@@ -22,6 +22,9 @@ class DialogServices {
   /// it is cancelled.
   virtual std::optional<std::string> ChooseSaveFile(QWidget* parent, const std::string& title,
                                                     const std::string& directory) = 0;
+  /// The open dialog for a report or a report package, in `directory`; nothing when it is
+  /// cancelled.
+  virtual std::optional<std::string> ChooseReportFile(QWidget* parent, const std::string& directory) = 0;
   /// Opens a written file with the desktop's program for it.
   virtual void OpenFile(const std::string& file) = 0;
   /// The font dialog (name, size, style); nothing when cancelled.
@@ -35,6 +38,7 @@ class QtDialogServices final : public DialogServices {
  public:
   std::optional<std::string> ChooseSaveFile(QWidget* parent, const std::string& title,
                                             const std::string& directory) override;
+  std::optional<std::string> ChooseReportFile(QWidget* parent, const std::string& directory) override;
   void OpenFile(const std::string& file) override;
   std::optional<PrintFont> ChooseFont(QWidget* parent, const PrintFont& font) override;
   std::optional<Color> ChooseColor(QWidget* parent, Color color) override;

@@ -41,9 +41,9 @@ void Guarded(TPreviewForm& form, MessageBoxes& messages, const std::function<voi
   try {
     handler();
   } catch (const std::exception& e) {
-    messages.ShowMessage(&form, e.what());
+    messages.ShowError(&form, e.what());
   } catch (...) {
-    messages.ShowMessage(&form, "An unexpected error occurred.");
+    messages.ShowError(&form, "An unexpected error occurred.");
   }
 }
 
@@ -95,6 +95,8 @@ void AttachPreviewDialogs(TPreviewForm& form, PreviewDialogContext context) {
       Guarded(*preview, *msgs, [&] {
         set->searchForm->Prepare();
         set->context.runModal(*set->searchForm);
+        // The finds stay a click away: the hit buttons beside the page box.
+        preview->SetSearchHits(set->searchForm->Hits());
       });
     });
   }

@@ -123,6 +123,7 @@ void TfrmSearch::Prepare() {
 void TfrmSearch::RunSearch() {
   try {
     results_->clear();
+    hits_.clear();
     SearchOptions options;
     options.ignoreCase = ignoreCase_->isChecked();
     options.markText = markText_->isChecked();
@@ -132,6 +133,7 @@ void TfrmSearch::RunSearch() {
     const std::vector<int> pages = search_.Search(text, options);
     text_->setText(FromReportText(text));
     for (int page : pages) results_->addItem(QString::number(page));
+    hits_ = pages;
     found_ = !pages.empty();
     if (found_) {
       goToPage_(pages.front());
@@ -142,7 +144,7 @@ void TfrmSearch::RunSearch() {
       messages_.ShowMessage(this, "Text not found");
     }
   } catch (const std::exception& e) {
-    messages_.ShowMessage(this, e.what());
+    messages_.ShowError(this, e.what());
   }
   accept();
 }

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 #include "viewer/gui/GuiServices.h"
 #include "viewer/search/TextSearch.h"
@@ -36,6 +37,8 @@ class TfrmSearch final : public QDialog {
   void Prepare();
   void RunSearch();
   const TextSearch& Search() const { return search_; }
+  /// The pages the last search found its text on, in page order.
+  const std::vector<int>& Hits() const { return hits_; }
 
  private:
   TextSearch search_;
@@ -43,6 +46,7 @@ class TfrmSearch final : public QDialog {
   std::function<void(int)> goToPage_;
   std::function<void()> redraw_;
   bool found_ = false;
+  std::vector<int> hits_;
 
   QTabWidget* pages_ = nullptr;
   QLineEdit* text_ = nullptr;

@@ -1,5 +1,6 @@
-// preview_screenshots: pictures of the preview window, the progress form and the print
-// dialog, taken on a real X display (run it under xvfb-run). Records the sample invoice
+// preview_screenshots: pictures of the preview window (also at 700 pixels and fitted to
+// its width), the progress form, the print dialog and the application icon, taken on a
+// real X display (run it under xvfb-run; with QT_SCALE_FACTOR=2 for a HiDPI screen). Records the sample invoice
 // report, shows the windows, saves PNGs into the directory given and fails when one of
 // them is blank.
 //
@@ -7,8 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -23,7 +23,8 @@
 #include "viewer/gui/GuiWindows.h"
 #include "viewer/gui/PreviewForm.h"
 #include "viewer/gui/PrintBarForm.h"
-#include "viewer/gui/PrintDialogMapping.h"
+#include "common/ui/qt/ApplicationIcon.h"
+#include "viewer/gui/PrintDialogForm.h"
 #include "viewer/gui/screenshots/ScreenshotFile.h"
 #include "viewer/preview/DisplayProbe.h"
 
@@ -90,6 +91,14 @@ int main(int argc, char** argv) {
     ok &= Save(form, out / "preview-60.png");
     zoom->setCurrentIndex(8);  // "300 %"
     ok &= Save(form, out / "preview-300.png");
+    zoom->setCurrentIndex(kPageWidthEntry);
+    form.SetSearchHits({1, 2});
+    ok &= Save(form, out / "preview-page-width.png");
+    form.resize(700, 600);
+    zoom->setCurrentIndex(kWholePageEntry);
+    ok &= Save(form, out / "preview-700.png");
+    form.resize(1100, 820);
+    form.SetSearchHits({});
     zoom->setCurrentIndex(0);
     form.findChild<QToolButton*>("btnMultiPage")->click();
     form.GoToPage(2);
@@ -108,17 +117,22 @@ int main(int argc, char** argv) {
     ok &= Save(progress, out / "progress.png");
   }
   {
-    QPrinter printer;
     PrintDialogSetup setup;
+    setup.printers = {"Office", "PDFOUT"};
+    setup.printer = "Office";
     setup.copies = 2;
-    setup.range = {1, printObject.TotalPages(), 2, 3, true};
-    PreparePrinterForDialog(printer, setup);
-    QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, printObject.TotalPages());
+    setup.range = {1, printObject.TotalPages(), 1, 3, true};
+    TPrintDialogForm dialog(setup, messages);
     dialog.show();
     ok &= Save(dialog, out / "print-dialog.png");
     dialog.reject();
+  }
+  {
+    QLabel icon;
+    icon.setPixmap(ApplicationIcon().pixmap(128, 128));
+    icon.setStyleSheet(QStringLiteral("background: white"));
+    icon.show();
+    ok &= Save(icon, out / "icon.png");
   }
   return ok ? 0 : 1;
 }
