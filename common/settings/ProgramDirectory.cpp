@@ -37,7 +37,8 @@ ProgramLocations LocatePrograms(const char* talvernHome, const std::string& exec
     const std::filesystem::path shipped = exe.parent_path() / "share" / "talvern";
     if (std::filesystem::is_directory(shipped, error)) {
       std::string config;
-      if (set(xdgConfigHome)) {
+      // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
+      if (set(xdgConfigHome) && xdgConfigHome[0] == '/') {
         config = WithoutTrailingSlash(xdgConfigHome);
       } else if (set(home)) {
         config = JoinPath(WithoutTrailingSlash(home), ".config");

@@ -4,7 +4,8 @@
 // Contract:
 // - ProgramDirectory is "$TALVERN_HOME" when that is set and not empty. Otherwise, for an
 //   installed suite (its executable in "<prefix>/bin" beside "<prefix>/share/talvern"),
-//   it is the user's "$XDG_CONFIG_HOME/talvern" (default "~/.config/talvern"), into which
+//   it is the user's "$XDG_CONFIG_HOME/talvern" (default "~/.config/talvern", also when
+//   XDG_CONFIG_HOME is relative), set back to mode 0700 at every start, into which
 //   the shipped files that are missing there (escape definitions, languages, skins) are
 //   copied from "<prefix>/share/talvern" first; and for a suite kept in one directory (a
 //   build tree, or an unpacked copy) it is the directory of the running executable.

@@ -30,9 +30,12 @@ struct ResourceLimits {
   std::int64_t MaxBandLines = 100'000;
   /// MaxVariables: distinct report variables; further new names are not stored.
   std::int64_t MaxVariables = 10'000;
+  /// Field-wise equality.
+  bool operator==(const ResourceLimits&) const = default;
 };
 
-/// Reads the [Limits] section of the viewer's settings file.
+/// Reads the [Limits] section of the viewer's settings file (its keys are declared with
+/// the file's other keys in TalvernSettingsKeys()).
 ResourceLimits ReadResourceLimits(const IniFile& ini);
 
 }  // namespace talvern

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/settings/IniFile.h"
+#include "common/settings/SettingsTable.h"
 
 namespace talvern {
 
@@ -102,6 +103,10 @@ std::string_view SpoolerSettingsFileName(SpoolerKind kind);
 
 /// The settings file in the program directory.
 std::filesystem::path SpoolerSettingsPath(SpoolerKind kind, const std::string& programDir);
+
+/// Every key of section "General" that the spooler has, with the configuration tool's
+/// control of each (declared once; the readers and writers loop over it).
+SettingsTable<SpoolerSettings> SpoolerSettingsKeys(SpoolerKind kind);
 
 /// Reads section "General" for that spooler, defaults where missing or malformed.
 SpoolerSettings ReadSpoolerSettings(const IniFile& ini, SpoolerKind kind);

@@ -19,15 +19,25 @@ std::string_view KeySection(std::string_view key) {
   return key;
 }
 
-// Read-modify-write of the whole file, so that values written meanwhile by another
-// program of the suite are kept.
-void Update(const std::filesystem::path& file, const std::function<void(IniFile&)>& change) {
+// The directory of the registry file, owner-only: it is the suite's configuration
+// directory, whose files may hold passwords. Put back to 0700 on every write, so a
+// directory loosened by hand (or created by another tool) does not stay open.
+void PrepareDirectory(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const fs::path dir = file.parent_path();
   std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
+  fs::create_directories(dir, error);
   if (error) {
     throw SettingsFileError("Cannot create the directory of " + file.string() + ": " +
                             error.message());
   }
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, error);
+}
+
+// Read-modify-write of the whole file, so that values written meanwhile by another
+// program of the suite are kept.
+void Update(const std::filesystem::path& file, const std::function<void(IniFile&)>& change) {
+  PrepareDirectory(file);
   IniFile ini(file);
   change(ini);
   ini.Save();

@@ -4,7 +4,7 @@
 // Contract:
 // - The file is $XDG_CONFIG_HOME/talvern/registry.ini ($HOME/.config/... when
 //   XDG_CONFIG_HOME is unset or not absolute); it is created with its directory on the
-//   first write.
+//   first write. Every write sets that directory back to mode 0700.
 // - Key paths and value names are matched without regard to ASCII case; a leading or
 //   trailing "\" of a key path is ignored, so "\Software\X" and "Software\X" are one key.
 // - Every call reads the file afresh and every write saves at once (atomically), as

@@ -81,6 +81,35 @@ TEST_F(UserConfigTest, RegistryWritesKeepValuesWrittenByOthers) {
   EXPECT_TRUE(second.ReadBool(kTalvernRegistryKey, "PreviewMax", false));
 }
 
+TEST_F(UserConfigTest, TheRegistryDirectoryIsOwnerOnlyAfterEveryWrite) {
+  UserRegistry registry;
+  registry.WriteString(kTalvernRegistryKey, "Path", "/opt/talvern");
+  const auto dir = registry.Path().parent_path();
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  std::filesystem::permissions(dir, std::filesystem::perms::all & ~std::filesystem::perms::others_write);
+  registry.WriteInteger(kTalvernRegistryKey, "PreviewTop", 10);
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all)
+      << "a loosened directory is put back";
+}
+
+TEST_F(UserConfigTest, AReadOnlyRegistryFileIsNeverReplaced) {
+  UserRegistry registry;
+  registry.WriteString(kTalvernRegistryKey, "Path", "/opt/talvern");
+  const std::string before = ReadBytes(registry.Path());
+  std::filesystem::permissions(registry.Path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+  try {
+    registry.WriteString(kTalvernRegistryKey, "Path", "/elsewhere");
+    FAIL() << "a read-only registry file was replaced";
+  } catch (const SettingsFileError& e) {
+    EXPECT_NE(std::string(e.what()).find(registry.Path().string()), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBytes(registry.Path()), before);
+}
+
 TEST_F(UserConfigTest, RegistryWriteFailureNamesTheFile) {
   WriteBytes(home_ / "talvern", "a file where the directory should be");
   UserRegistry registry;
