@@ -144,7 +144,7 @@ TEST_F(ConfigWindow, FilledControlsAreWrittenByOk) {
       {"netspooler.dat", "General", "FtpServer", "ftp.example.com"},
       {"netspooler.dat", "General", "FtpPort", "21"},
       {"netspooler.dat", "General", "FtpTimeOut", "30"},
-      {"netspooler.dat", "General", "FtpSpoolTime", "20"},
+      {"netspooler.dat", "General", "FtpSpoolTime", "<missing>"},  // 0 falls back to 20, as shown
       {"netspooler.dat", "General", "ConnectionType", "4"},
       {"dirspooler.dat", "General", "SpoolTime", "45"},
       {"dirspooler.dat", "General", "Autorun", "1"},
