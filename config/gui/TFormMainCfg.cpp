@@ -115,7 +115,7 @@ TFormMainCfg::TFormMainCfg(ConfigModel& model, ConfigDialogs& dialogs,
       inner->setCurrentIndex(0);
     }
   });
-  resize(680, 520);
+  resize(760, 540);
 }
 
 QWidget* TFormMainCfg::BuildTalvernTab() {
@@ -226,7 +226,7 @@ QWidget* TFormMainCfg::BuildMailTab() {
   AddEdit(web, "txtWRepUsername", "Username");
   AddEdit(web, "txtWRepPassword", "Password");
   AddEdit(web, "txtWRepProxy", "HTTP Proxy (host:port)");
-  AddEdit(web, "txtWRepScramble", "Password scramble alphabet");
+  AddEdit(web, "txtWRepScramble", "Scramble alphabet");
   connect(webPort, &QPushButton::clicked, this, [reportsPort] { reportsPort->setText(QStringLiteral("8081")); });
 
   auto* layout = new QHBoxLayout(page);
