@@ -16,7 +16,7 @@ using test::TempDir;
 
 TEST(SuiteconfigProgram, WithoutADisplayItSaysWhichAndExitsWithOne) {
   const struct {
-    const char* environment;
+    const char* environment;  // env's options first, then its assignments
     const char* expected;
   } cases[] = {
       {"-u DISPLAY -u WAYLAND_DISPLAY", "none is available"},
@@ -25,8 +25,8 @@ TEST(SuiteconfigProgram, WithoutADisplayItSaysWhichAndExitsWithOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.environment);
     TempDir dir;
-    const std::string command = std::string("env -u QT_QPA_PLATFORM TALVERN_HOME='") + dir.path().string() +
-                                "' " + c.environment + " '" + TALVERN_BINARY_DIR + "/config/suiteconfig' 2>'" +
+    const std::string command = std::string("env -u QT_QPA_PLATFORM ") + c.environment + " TALVERN_HOME='" +
+                                dir.path().string() + "' '" + TALVERN_BINARY_DIR + "/config/suiteconfig' 2>'" +
                                 (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "the program must end, not abort";
