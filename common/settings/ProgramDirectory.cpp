@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/settings/UserRegistry.h"
+
 namespace talvern {
 namespace {
 
@@ -78,6 +80,7 @@ bool CopyMissingDefaults(const std::string& shipped, const std::string& settings
 }
 
 std::string ProgramDirectory() {
+  SecureUserConfigDirectory();
   const ProgramLocations where = LocatePrograms(std::getenv("TALVERN_HOME"), ExecutableDirectory(),
                                                 std::getenv("XDG_CONFIG_HOME"),
                                                 std::getenv("HOME"));

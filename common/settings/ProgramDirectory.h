@@ -21,7 +21,8 @@
 namespace talvern {
 
 /// The directory holding the suite's settings, logs, languages, skins and definitions;
-/// throws std::runtime_error when the executable's path cannot be found.
+/// throws std::runtime_error when the executable's path cannot be found. Puts the user's
+/// configuration directory back to mode 0700 first (SecureUserConfigDirectory).
 std::string ProgramDirectory();
 
 /// The directory of the running executable; throws std::runtime_error when unknown.

@@ -1,6 +1,7 @@
 #include "common/settings/UserRegistry.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -57,6 +58,17 @@ std::filesystem::path UserConfigHome() {
   }
   throw SettingsFileError("Cannot find the user's configuration directory: "
                           "neither XDG_CONFIG_HOME nor HOME is set");
+}
+
+void SecureUserConfigDirectory() {
+  try {
+    const std::filesystem::path dir = UserConfigHome() / "talvern";
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return;
+    if ((info.st_mode & 07777) != 0700) ::chmod(dir.c_str(), 0700);
+  } catch (const SettingsFileError&) {
+    // No home directory: nothing to secure.
+  }
 }
 
 UserRegistry::UserRegistry() : file_(UserConfigHome() / "talvern" / "registry.ini") {}

@@ -27,6 +27,11 @@ inline constexpr std::string_view kTalvernRegistryKey = "Software\\Marwenda\\Tal
 /// $HOME/.config (home from the password database when HOME is unset).
 std::filesystem::path UserConfigHome();
 
+/// Puts the suite's per-user configuration directory (UserConfigHome() / "talvern") back to
+/// mode 0700 when it exists and belongs to the user: its files may hold passwords. Every
+/// program calls it at start (through ProgramDirectory); it never throws.
+void SecureUserConfigDirectory();
+
 /// Read and write access to the per-user registry file.
 class UserRegistry {
  public:

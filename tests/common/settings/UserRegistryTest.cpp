@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/settings/AutostartEntries.h"
+#include "common/settings/ProgramDirectory.h"
 #include "common/settings/SettingsFileError.h"
 #include "tests/common/settings/TestSupport.h"
 
@@ -92,6 +93,12 @@ TEST_F(UserConfigTest, TheRegistryDirectoryIsOwnerOnlyAfterEveryWrite) {
   EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all)
       << "a loosened directory is put back";
+  std::filesystem::permissions(dir, std::filesystem::perms::all & ~std::filesystem::perms::others_write);
+  ScopedEnv talvernHome("TALVERN_HOME", home_.path().c_str());
+  ProgramDirectory();  // every program's start
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all)
+      << "and at every start";
 }
 
 TEST_F(UserConfigTest, AReadOnlyRegistryFileIsNeverReplaced) {
