@@ -13,6 +13,15 @@ foreach(program ${TALVERN_PROGRAMS})
   endif()
 endforeach()
 
+# The CUPS filter and its MIME rules go where the scheduler looks for them: filters in
+# lib/cups/filter (CUPS uses no multiarch directory), rules in share/cups/mime.
+if(TARGET talverntopdf)
+  install(TARGETS talverntopdf RUNTIME DESTINATION lib/cups/filter)
+  install(FILES ${PROJECT_SOURCE_DIR}/cupsfilter/talvern.types
+                ${PROJECT_SOURCE_DIR}/cupsfilter/talvern.convs
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/cups/mime)
+endif()
+
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/spooldrv/ DESTINATION ${TALVERN_DATA_DIR}/spooldrv
         FILES_MATCHING PATTERN "*.esc" PATTERN "*.ESC")
 file(GLOB TALVERN_LANGUAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/lang/*.lng
@@ -25,8 +34,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/Skins)
 endif()
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${TALVERN_DOC_DIR}/examples)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/systemd/
-        DESTINATION ${TALVERN_DOC_DIR}/examples/systemd)
+# The spoolers as services: system units run as the user of the sysusers.d file (made by
+# the package's postinst), user units for a desktop session; none is enabled by the package.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/systemd/system/
+        DESTINATION lib/systemd/system)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/systemd/user/
+        DESTINATION lib/systemd/user)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/talvern.sysusers.conf
+        DESTINATION lib/sysusers.d RENAME talvern.conf)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${TALVERN_DOC_DIR})
 
 # The changelog, compressed as Debian wants it.
@@ -86,14 +101,19 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "sequences) into finished reports: PDF files, printouts through CUPS,\n"
   "previews, exports, e-mails and uploads. It holds the viewer talvern, the\n"
   "converters talvernpdf and talverncgi, the spoolers dirspooler and netspooler\n"
-  "and the configuration tool suiteconfig.")
+  "and the configuration tool suiteconfig, and the CUPS filter talverntopdf that\n"
+  "lets any program print reports with lp.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig")
+# systemd-sysusers makes the spoolers' user in the postinst.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation2, fontconfig, systemd | systemd-standalone-sysusers | systemd-sysusers")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, lighttpd")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR OFF)

@@ -5,6 +5,7 @@
 #include "chart/ChartColors.h"
 #include "common/settings/AtomicFile.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/ProgramDirectory.h"
 #include "common/settings/ProgramFiles.h"
 #include "common/settings/RegularFile.h"
 #include "common/settings/SettingsFileError.h"
@@ -76,12 +77,14 @@ ColorScheme AsScheme(const std::array<Color, kSchemeSeriesCount>& colors) {
 }
 
 // Creates or removes a spooler's autostart entry when the box changed or the entry does
-// not match it.
+// not start what it should (none, another program).
 void UpdateAutostart(AutostartEntries& entries, std::string_view name, bool on, bool changed,
                      const std::filesystem::path& program) {
-  if (!changed && entries.Read(name).has_value() == on) return;
+  const std::optional<std::vector<std::string>> wanted =
+      on ? std::optional(std::vector<std::string>{program.string()}) : std::nullopt;
+  if (!changed && entries.Read(name) == wanted) return;
   if (on) {
-    entries.Write(name, {program.string()});
+    entries.Write(name, *wanted);
   } else {
     entries.Delete(name);
   }
@@ -99,10 +102,15 @@ std::vector<std::string> ListEscNames(const std::filesystem::path& spooldrv) {
   return names;
 }
 
-ConfigModel::ConfigModel(std::filesystem::path toolDir) : toolDir_(std::move(toolDir)) {}
+ConfigModel::ConfigModel(std::filesystem::path toolDir)
+    : toolDir_(std::move(toolDir)), programsDir_(ExecutableDirectory()) {}
 
-ConfigModel::ConfigModel(std::filesystem::path toolDir, std::filesystem::path autostartDir)
-    : toolDir_(std::move(toolDir)), autostart_(std::move(autostartDir)) {}
+ConfigModel::ConfigModel(std::filesystem::path toolDir, std::filesystem::path autostartDir,
+                         std::filesystem::path programsDir)
+    : toolDir_(std::move(toolDir)),
+      autostart_(std::move(autostartDir)),
+      programsDir_(programsDir.empty() ? std::filesystem::path(ExecutableDirectory())
+                                       : std::move(programsDir)) {}
 
 void ConfigModel::Load() {
   loaded_ = false;
@@ -195,10 +203,10 @@ void ConfigModel::Save() {
     net.Save();
   }
   UpdateAutostart(autostart_, kFtpSpoolerAutorunName, now.Net.Autorun,
-                  now.Net.Autorun != shown_.Net.Autorun, toolDir_ / "netspooler");
+                  now.Net.Autorun != shown_.Net.Autorun, programsDir_ / "netspooler");
   if (dirChanged) dir.Save();
   UpdateAutostart(autostart_, kWinSpoolerAutorunName, now.Dir.Autorun,
-                  now.Dir.Autorun != shown_.Dir.Autorun, toolDir_ / "dirspooler");
+                  now.Dir.Autorun != shown_.Dir.Autorun, programsDir_ / "dirspooler");
   shown_ = now;
 }
 

@@ -63,10 +63,13 @@ inline constexpr int kFtpTimeOutFallback = 30;
 /// The settings of every program as the tool shows them.
 class ConfigModel {
  public:
-  /// A model of the files in toolDir; autostart entries go to the user's autostart directory.
+  /// A model of the files in toolDir; autostart entries go to the user's autostart directory
+  /// and start the spoolers installed beside this program.
   explicit ConfigModel(std::filesystem::path toolDir);
-  /// The same with the autostart entries kept in autostartDir (tests).
-  ConfigModel(std::filesystem::path toolDir, std::filesystem::path autostartDir);
+  /// The same with the autostart entries kept in autostartDir and naming the spoolers in
+  /// programsDir (empty: the directory of this program) (tests).
+  ConfigModel(std::filesystem::path toolDir, std::filesystem::path autostartDir,
+              std::filesystem::path programsDir = {});
 
   /// The tool directory.
   const std::filesystem::path& ToolDir() const { return toolDir_; }
@@ -120,6 +123,8 @@ class ConfigModel {
   // not read must not write them over that file and its neighbours.
   bool loaded_ = false;
   AutostartEntries autostart_;
+  // Where the spooler programs are: the settings directory holds no programs.
+  std::filesystem::path programsDir_;
 };
 
 /// The escape-definition names in a "spooldrv" directory: regular, not hidden files whose

@@ -178,8 +178,13 @@ void TViewParser::ImgTag() {
     }
   } while (!CurrentToken().empty());
 
-  const std::string fileName = ResolveReportFile(ExpandText(source));
+  const std::string named = ExpandText(source);
+  const std::string fileName = ResolveReportFile(named);
   image.FileName = fileName;
+  if (const std::string refused = fileName.empty() ? RefusedReportFile(named) : "";
+      !refused.empty()) {
+    Note("Picture \"" + refused + "\" is outside " + FileRoot + "; skipped");
+  }
 
   double naturalWidth = 0;
   double naturalHeight = 0;

@@ -559,16 +559,37 @@ std::string TViewParser::NextValue() {
 
 // ----- INCLUDE -------------------------------------------------------------------------
 
-std::string TViewParser::ResolveReportFile(const std::string& name) const {
+std::vector<std::string> TViewParser::ReportFileCandidates(const std::string& name) const {
   if (name.empty()) return {};
-  std::string path = ToPath(name);
-  if (!SearchDir.empty()) {
-    const std::string inSearchDir = JoinDir(SearchDir, BareName(name));
-    if (FileExists(inSearchDir)) path = inSearchDir;
+  std::vector<std::string> candidates;
+  if (!SearchDir.empty()) candidates.push_back(JoinDir(SearchDir, BareName(name)));
+  candidates.push_back(ToPath(name));
+  candidates.push_back(JoinDir(ProgramDir, ToPath(name)));
+  return candidates;
+}
+
+std::string TViewParser::ResolveReportFile(const std::string& name) const {
+  for (const std::string& path : ReportFileCandidates(name)) {
+    if (FileExists(path) && !OutsideFileRoot(path)) return path;
   }
-  if (FileExists(path)) return path;
-  path = JoinDir(ProgramDir, ToPath(name));
-  return FileExists(path) ? path : std::string();
+  return {};
+}
+
+std::string TViewParser::RefusedReportFile(const std::string& name) const {
+  if (FileRoot.empty() || !ResolveReportFile(name).empty()) return {};
+  for (const std::string& path : ReportFileCandidates(name)) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) return path;
+  }
+  return {};
+}
+
+bool TViewParser::OutsideFileRoot(const std::string& path) const {
+  if (FileRoot.empty()) return false;
+  std::error_code error;
+  const std::string root = std::filesystem::weakly_canonical(ToPath(FileRoot), error).string();
+  const std::string file = std::filesystem::weakly_canonical(ToPath(path), error).string();
+  return error || root.empty() || !file.starts_with(root == "/" ? root : root + "/");
 }
 
 void TViewParser::IncludeTag() {
@@ -586,7 +607,10 @@ void TViewParser::IncludeTag() {
     // A missing file is ignored; a name that is there but no regular file is refused.
     std::error_code error;
     const std::string plain = ToPath(file);
-    if (!file.empty() && std::filesystem::exists(plain, error)) {
+    if (const std::string refused = RefusedReportFile(file); !refused.empty()) {
+      Omit("Included file \"" + refused + "\" is outside " + FileRoot + "; refused (report \"" +
+           ReportFile + "\", line " + std::to_string(reportLine_) + ")");
+    } else if (!file.empty() && std::filesystem::exists(plain, error)) {
       Omit("Included file \"" + plain + "\" is not a regular file; refused (report \"" +
            ReportFile + "\", line " + std::to_string(reportLine_) + ")");
     }

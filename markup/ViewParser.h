@@ -75,6 +75,11 @@ class TViewParser {
   /// Bounds of a run; a report that would pass MaxPages ends ProcessReport with a
   /// ReportLimitError naming the report, the others leave out what passes them.
   ResourceLimits Limits;
+  /// When not empty, the files a report names (INCLUDE, IMG) are read only inside this
+  /// directory, links followed: a host that prints the reports of anybody (the CUPS
+  /// filter) keeps them from reading other files its user may read. An included file
+  /// outside is refused as an omission; a picture outside is skipped with a note.
+  std::string FileRoot;
 
   // ----- running a report -------------------------------------------------------------
   /// Loads ReportFile and interprets it; a missing file is logged and leaves an empty job.
@@ -132,8 +137,14 @@ class TViewParser {
   double TextMargin() const;
   double ObjectMargin() const;
   /// The file a report names (INCLUDE, IMG): SearchDir + its bare name when that exists,
-  /// else the name itself, else ProgramDir + the name; empty when none exists.
+  /// else the name itself, else ProgramDir + the name; empty when none exists, or when the
+  /// one found lies outside a FileRoot that is set.
   std::string ResolveReportFile(const std::string& name) const;
+  /// True when FileRoot is set and the path (links followed) is not inside it.
+  bool OutsideFileRoot(const std::string& path) const;
+  /// The file a name would lead to when FileRoot refuses it (the first one that exists),
+  /// else empty.
+  std::string RefusedReportFile(const std::string& name) const;
   const NumberSeparators& Separators() const { return Separators_; }
 
   // ----- state, public for the exporters and the tests --------------------------------
@@ -232,6 +243,8 @@ class TViewParser {
   void Procesa_Archivo();
   void Carga_Defaults();
   void PrescanLine(std::string_view line);
+  /// Where ResolveReportFile looks for a name, in order.
+  std::vector<std::string> ReportFileCandidates(const std::string& name) const;
   /// Interprets a line whose text stays in place while it runs (ReportLines, a file
   /// read for INCLUDE or the defaults); ProcessLine copies a line for it.
   void InterpretLine(std::string_view line);

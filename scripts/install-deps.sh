@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-liberation2 fonts-urw-base35 fontconfig
   # a private CUPS scheduler with a PDF-writing queue for the printing tests
   cups cups-client cups-bsd cups-filters
+  # the CUPS filter's tests: what it writes (strace); talverncgi behind a web server
+  strace lighttpd
   # test oracles and the fuzzer's compiler
   poppler-utils qpdf zint zbar-tools clang libclang-rt-14-dev desktop-file-utils
   # spreadsheet oracles of the text exports (LibreOffice is large; its tests skip without it)

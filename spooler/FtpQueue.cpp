@@ -21,14 +21,15 @@
 #include "common/settings/ProgramDirectory.h"
 #include "spooler/FileReadiness.h"
 #include "spooler/HandOver.h"
+#include "spooler/LocalFiles.h"
 #include "spooler/QueueFolders.h"
 #include "spooler/ReferencedFiles.h"
 
 namespace talvern {
 namespace {
 
-constexpr const char* kFailedPrefix = ".talvern-failed-";
 constexpr const char* kJournalName = "netspooler.journal";
+constexpr const char* kShortMarksName = "netspooler.marks";
 
 std::string Trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
@@ -58,19 +59,36 @@ std::string TimeStamp() {
   return text;
 }
 
+/// The queue's name as the settings give it: its section without "QUEUE_".
+std::string QueueName(const SpoolQueue& queue) {
+  return queue.Section.size() > 6 ? queue.Section.substr(6) : queue.Section;
+}
+
 }  // namespace
 
+// The local copies of one report, removed with it.
 struct FtpQueue::Report {
+  Report() = default;
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  ~Report() {
+    std::error_code ignored;
+    if (!localFile.empty()) std::filesystem::remove(localFile, ignored);
+    if (!downloadDir.empty()) std::filesystem::remove_all(downloadDir, ignored);
+  }
+
   std::string queueDir;
-  std::string localFile;    // TempDir/<unique>.tmp
-  std::string downloadDir;  // TempDir/<unique>
+  std::string localFile;    // TempDir/netspooler-<tag>-XXXXXX.tmp
+  std::string downloadDir;  // the same without ".tmp"
   std::set<std::string> fetched;  // remote paths fetched for this report
 };
 
 FtpQueue::FtpQueue(const SpoolContext& context)
     : context_(context),
       session_(context.settings),
-      journal_(JoinPath(context.programDir, kJournalName)) {}
+      journal_(JoinPath(context.programDir, kJournalName)),
+      shortMarks_(JoinPath(context.programDir, kShortMarksName)),
+      configured_(!Trimmed(context.settings.FtpServer).empty()) {}
 
 FtpQueue::~FtpQueue() { session_.Close(); }
 
@@ -81,7 +99,9 @@ std::string FtpQueue::RemoteDirectory(const std::string& dirSpool) {
 }
 
 bool FtpQueue::Connect(std::string& reason) {
-  connected_ = session_.Login(reason);
+  // Without a server there is nothing to log in to; each queue says so once instead of a
+  // transport error at every poll.
+  connected_ = !configured_ || session_.Login(reason);
   if (!connected_) reason = context_.settings.FtpServer + ": " + reason;
   return connected_;
 }
@@ -98,24 +118,63 @@ void FtpQueue::WaitSteady() {
   }
 }
 
+std::string FtpQueue::MarkPath(std::string_view prefix, const std::string& dir,
+                           const std::string& name) {
+  const std::string marked = MarkName(prefix, context_.claimTag, name);
+  const std::string path = FtpSession::RemotePath(dir, marked);
+  if (!marked.ends_with("~" + name) &&
+      !shortMarks_.Add(context_.settings.FtpServer, path, name)) {
+    context_.log->Add("Cannot write " + std::string(kShortMarksName) + " in " +
+                      context_.programDir + ": " + std::strerror(errno));
+  }
+  return path;
+}
+
+std::string FtpQueue::FailedMark(const std::string& dir, const std::string& name) const {
+  return FtpSession::RemotePath(
+      dir, MarkName(kFailedPrefix, TimeStamp() + "-" + context_.claimTag, name));
+}
+
 void FtpQueue::Process(const SpoolQueue& queue) {
   const std::string dir = RemoteDirectory(queue.DirSpool);
-  if (dir.empty() || !connected_ || !context_.keepGoing()) return;
-
-  std::vector<std::string> names;
-  std::string error;
-  if (!session_.List(dir, names, error)) {
-    context_.log->Add("Cannot list " + dir + " on " + context_.settings.FtpServer + ": " + error);
-    connected_ = false;
+  if (dir.empty() || !context_.keepGoing()) return;
+  if (!configured_) {
+    if (unconfiguredLogged_.insert(queue.Section).second) {
+      context_.log->Add("No FTP server configured for queue " + QueueName(queue) +
+                        " (FtpServer in netspooler.dat)");
+    }
     return;
   }
-  if (recovered_.insert(dir).second) RecoverStaleClaims(dir, names);
+  if (!connected_) return;
+
+  QueueState& state = queues_[dir];
+  const std::string& server = context_.settings.FtpServer;
+  std::vector<std::string> names;
+  std::string error;
+  switch (session_.List(dir, names, error)) {
+    case FtpSession::Listing::Failed:
+      context_.log->Add("Cannot list " + dir + " on " + server + ": " + error);
+      connected_ = false;
+      return;
+    case FtpSession::Listing::Missing:
+      if (!state.missing) {
+        context_.log->Add("Queue directory " + dir + " on " + server + " is missing: " + error);
+      }
+      state.missing = true;
+      return;
+    case FtpSession::Listing::Listed:
+      break;
+  }
+  if (state.missing) context_.log->Add("Queue directory " + dir + " on " + server + " is back");
+  state.missing = false;
+  for (std::string& name : RecoverMarks(dir, names)) names.push_back(std::move(name));
 
   std::vector<std::string> candidates;
   for (const std::string& name : names) {
     if (IsHiddenName(name) || !FtpSession::SafeName(name)) continue;
     if (!MatchesFilter(context_.settings.Filter, name)) continue;
-    candidates.push_back(name);
+    if (std::find(candidates.begin(), candidates.end(), name) == candidates.end())
+      candidates.push_back(name);
   }
   std::sort(candidates.begin(), candidates.end(), [](const std::string& a, const std::string& b) {
     const int c = ::strcasecmp(a.c_str(), b.c_str());
@@ -125,14 +184,22 @@ void FtpQueue::Process(const SpoolQueue& queue) {
   // First sizes of every file, one quiet wait for all of them, then each file again just
   // before it is taken: a file still being uploaded changes size in between.
   std::map<std::string, RemoteFileInfo> first;
+  std::set<std::string> empty;
   for (const std::string& name : candidates) {
-    const auto info = session_.Info(FtpSession::RemotePath(dir, name));
-    if (!info || info->size <= 0) continue;
-    if (journal_.Has(context_.settings.FtpServer, FtpSession::RemotePath(dir, name), info->size,
-                     info->mtime))
+    const std::string remote = FtpSession::RemotePath(dir, name);
+    const auto info = session_.Info(remote);
+    if (!info) continue;
+    if (info->size == 0) {
+      empty.insert(name);
+      if (state.emptyLogged.insert(name).second) {
+        context_.log->Add("Empty file " + remote + " left on the server until it grows");
+      }
       continue;
+    }
+    if (info->size < 0 || journal_.Has(server, remote, info->size, info->mtime)) continue;
     first[name] = *info;
   }
+  std::erase_if(state.emptyLogged, [&](const std::string& name) { return !empty.count(name); });
   if (first.empty()) return;
   WaitSteady();
   for (const std::string& name : candidates) {
@@ -141,19 +208,97 @@ void FtpQueue::Process(const SpoolQueue& queue) {
     if (seen == first.end()) continue;
     const auto now = session_.Info(FtpSession::RemotePath(dir, name));
     if (!now || now->size != seen->second.size || now->size <= 0) continue;
-    HandleFile(queue, dir, name, *now);
+    HandleFile(queue, dir, name, *now, state);
   }
+}
+
+std::vector<std::string> FtpQueue::RecoverMarks(const std::string& dir,
+                                                const std::vector<std::string>& names) {
+  std::vector<std::string> returned;
+  const std::string ownHost = ClaimHostName();
+  const std::string& server = context_.settings.FtpServer;
+  for (const std::string& marked : names) {
+    const std::optional<Mark> mark = ParseMark(marked);
+    if (!mark || mark->host != ownHost) continue;
+    const bool own = mark->pid == ::getpid();
+    if (!own && ProcessAlive(mark->pid)) continue;  // another spooler of this host at work
+    const std::string path = FtpSession::RemotePath(dir, marked);
+    if (const auto it = unsettled_.find(path); it != unsettled_.end()) {
+      const Settlement settlement = it->second;
+      if (Settle(path, settlement)) {
+        context_.log->Add(settlement.kind == Settlement::Kind::Delete
+                              ? "Deleted " + path + " at last"
+                              : "Renamed " + path + " to " + settlement.target + " at last");
+        if (settlement.intoQueue) {
+          returned.push_back(settlement.target.substr(FtpSession::RemotePath(dir, "").size()));
+        }
+      }
+      continue;
+    }
+    const std::string name = shortMarks_.Name(server, path).value_or(mark->name);
+    if (mark->prefix == kClaimPrefix) {
+      // Claimed but never handed to a viewer: its download was cut off, or its spooler
+      // stopped first. Nothing was printed, so it is fetched again.
+      if (ReturnToQueue(dir, path, name,
+                        own ? "its download was cut off" : "claimed by a spooler that stopped")) {
+        returned.push_back(name);
+      }
+      continue;
+    }
+    if (own) continue;  // every printing mark of this process has a settlement
+    // Handed to a viewer by a spooler that stopped: it may have printed, so it is parked
+    // and never printed twice.
+    const auto info = session_.Info(path);
+    const std::string parked = FailedMark(dir, name);
+    std::string error;
+    if (!session_.Rename(path, parked, error)) {
+      context_.log->Add("Cannot rename " + path + " to " + parked + " (" + error +
+                        "); tried again at the next poll");
+      continue;
+    }
+    shortMarks_.Remove(server, path);
+    journal_.Add("failed", server, FtpSession::RemotePath(dir, name), info ? info->size : -1,
+                 info ? info->mtime : -1);
+    context_.log->Add("Claim of a stopped spooler: " + FtpSession::RemotePath(dir, name) +
+                      " was handed to its viewer; kept as " + parked);
+  }
+  return returned;
+}
+
+bool FtpQueue::ReturnToQueue(const std::string& dir, const std::string& mark,
+                             const std::string& name, const std::string& why) {
+  const std::string target = FtpSession::RemotePath(dir, name);
+  std::string error;
+  if (session_.Info(target)) {
+    error = "a file of that name is in the queue";
+  } else if (session_.Rename(mark, target, error)) {
+    shortMarks_.Remove(context_.settings.FtpServer, mark);
+    context_.log->Add("Returned " + target + " to the queue (" + why + ")");
+    return true;
+  }
+  context_.log->Add("Cannot return " + mark + " to " + target + " (" + error +
+                    "); tried again at the next poll");
+  return false;
+}
+
+bool FtpQueue::StartReport(Report& report, const std::string& dir, const std::string& name) {
+  context_.log->Add("Downloading " + name);
+  report.queueDir = dir;
+  if (MakeLocalFiles(report)) return true;
+  context_.log->Add("Cannot create a download file in " + context_.settings.TempDir + ": " +
+                    std::strerror(errno));
+  return false;
 }
 
 bool FtpQueue::MakeLocalFiles(Report& report) {
   const std::string tempDir = context_.settings.TempDir;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string pattern = JoinPath(tempDir, "spoolXXXXXX.tmp");
+    std::string pattern = JoinPath(tempDir, LocalNamePrefix(context_.claimTag) + "XXXXXX.tmp");
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0) return false;
     ::close(fd);
-    // The download directory is the report's name cut at the last dot of its file name,
-    // made fresh so that nothing of an earlier report or another user is in it.
+    // The download directory is the report's name without ".tmp", made fresh so that
+    // nothing of an earlier report or another user is in it.
     const std::string dir = pattern.substr(0, pattern.size() - 4);
     if (::mkdir(dir.c_str(), 0700) == 0) {
       report.localFile = pattern;
@@ -163,6 +308,19 @@ bool FtpQueue::MakeLocalFiles(Report& report) {
     ::unlink(pattern.c_str());
     if (errno != EEXIST) return false;
   }
+  return false;
+}
+
+bool FtpQueue::DownloadReport(Report& report, const std::string& from, const std::string& shownName,
+                              std::int64_t expectedSize) {
+  std::int64_t bytes = 0;
+  std::string error;
+  const bool downloaded = session_.Download(from, report.localFile, bytes, error);
+  const auto after = session_.Info(from);
+  const std::int64_t expected = after ? after->size : expectedSize;
+  if (downloaded && bytes == expected) return true;
+  context_.log->Add("Incomplete download of " + shownName + " (" + std::to_string(bytes) + " of " +
+                    std::to_string(expected) + " bytes" + (downloaded ? "" : ": " + error) + ")");
   return false;
 }
 
@@ -195,94 +353,127 @@ void FtpQueue::FetchReferenced(Report& report, const std::string& localFile, int
 }
 
 void FtpQueue::HandleFile(const SpoolQueue& queue, const std::string& dir, const std::string& name,
-                          const RemoteFileInfo& info) {
+                          const RemoteFileInfo& info, QueueState& state) {
   const std::string remote = FtpSession::RemotePath(dir, name);
-  const std::string claim =
-      FtpSession::RemotePath(dir, std::string(kClaimPrefix) + context_.claimTag + "~" + name);
+  const std::string& server = context_.settings.FtpServer;
+  const std::string claim = MarkPath(kClaimPrefix, dir, name);
   std::string error;
-  if (!session_.Rename(remote, claim, error)) return;  // another spooler was first
-
-  context_.log->Add("Downloading " + name);
-  Report report;
-  report.queueDir = dir;
-  if (!MakeLocalFiles(report)) {
-    context_.log->Add("Cannot create a download file in " + context_.settings.TempDir + ": " +
-                      std::strerror(errno));
-    session_.Rename(claim, remote, error);
+  if (!session_.Rename(remote, claim, error)) {
+    shortMarks_.Remove(server, claim);
+    if (!session_.Info(remote)) return;  // another spooler was first
+    if (!state.renameRefused) {
+      context_.log->Add("Cannot claim files in " + dir + " on " + server + " by renaming them (" +
+                        error + "): taking them without a claim, one spooler at a time "
+                        "(download, print, delete)");
+    }
+    state.renameRefused = true;
+    HandleUnclaimed(queue, dir, name, info);
     return;
   }
-  std::int64_t bytes = 0;
-  const bool downloaded = session_.Download(claim, report.localFile, bytes, error);
-  const auto after = session_.Info(claim);
-  const std::int64_t expected = after ? after->size : info.size;
-  if (!downloaded || bytes != expected) {
-    context_.log->Add("Incomplete download of " + remote + " (" + std::to_string(bytes) + " of " +
-                      std::to_string(expected) + " bytes" + (downloaded ? "" : ": " + error) +
-                      "); left for a later poll");
-    session_.Rename(claim, remote, error);
+  if (state.renameRefused) context_.log->Add("Files in " + dir + " are claimed again");
+  state.renameRefused = false;
+
+  Report report;
+  if (!StartReport(report, dir, name)) {
+    ReturnToQueue(dir, claim, name, "nothing could be downloaded");
+    return;
+  }
+  if (!DownloadReport(report, claim, remote, info.size)) {
+    ReturnToQueue(dir, claim, name, "its download was incomplete");
   } else {
+    FetchReferenced(report, report.localFile, 0);
+    // From here on the file may be printed: a spooler that stops now must not have it
+    // fetched again, so the mark says it was handed over.
+    const std::string printing = MarkPath(kPrintingPrefix, dir, name);
+    if (!session_.Rename(claim, printing, error)) {
+      shortMarks_.Remove(server, printing);
+      context_.log->Add("Cannot mark " + remote + " as handed over (" + error +
+                        "); it goes back to the queue at the next poll");
+    } else {
+      shortMarks_.Remove(server, claim);
+      const ViewerRun run =
+          HandOverReport(context_, queue, remote, report.localFile, report.downloadDir);
+      Finish(dir, name, printing, info, run);
+    }
+  }
+}
+
+void FtpQueue::HandleUnclaimed(const SpoolQueue& queue, const std::string& dir,
+                               const std::string& name, const RemoteFileInfo& info) {
+  const std::string remote = FtpSession::RemotePath(dir, name);
+  const std::string& server = context_.settings.FtpServer;
+  Report report;
+  if (!StartReport(report, dir, name)) return;
+  if (DownloadReport(report, remote, remote, info.size)) {
     FetchReferenced(report, report.localFile, 0);
     const ViewerRun run =
         HandOverReport(context_, queue, remote, report.localFile, report.downloadDir);
-    Finish(dir, name, claim, info, run.Succeeded(), run.kind != ViewerRun::Kind::NotStarted,
-           run.Succeeded() ? std::string() : FailureMessage(remote, run, ""));
+    std::string error;
+    if (run.kind == ViewerRun::Kind::NotStarted) {
+      context_.log->Add("Viewer " + run.Describe() + "; " + remote + " stays in the queue");
+    } else if (!run.Succeeded()) {
+      journal_.Add("failed", server, remote, info.size, info.mtime);
+      context_.log->Add(FailureMessage(remote, run, remote + ", marked failed in the journal"));
+    } else if (context_.settings.AutoDelete && session_.Delete(remote, error)) {
+      // printed and gone
+    } else {
+      // Kept (or not deletable): the journal keeps it from printing again.
+      if (context_.settings.AutoDelete) {
+        context_.log->Add("Cannot delete " + remote + " (" + error + "); marked printed in the journal");
+      }
+      journal_.Add("printed", server, remote, info.size, info.mtime);
+    }
   }
-  std::error_code ignored;
-  std::filesystem::remove(report.localFile, ignored);
-  std::filesystem::remove_all(report.downloadDir, ignored);
 }
 
-void FtpQueue::Finish(const std::string& dir, const std::string& name, const std::string& claim,
-                      const RemoteFileInfo& info, bool succeeded, bool started,
-                      const std::string& detail) {
+void FtpQueue::Finish(const std::string& dir, const std::string& name, const std::string& printing,
+                      const RemoteFileInfo& info, const ViewerRun& run) {
   const std::string remote = FtpSession::RemotePath(dir, name);
   const std::string& server = context_.settings.FtpServer;
-  std::string error;
-  if (!started) {
-    const bool back = session_.Rename(claim, remote, error);
-    context_.log->Add(detail + (back ? "; stays in the queue" : "; kept as " + claim));
+  if (run.kind == ViewerRun::Kind::NotStarted) {
+    context_.log->Add("Viewer " + run.Describe() + "; " + remote + " goes back to the queue");
+    Settle(printing, {Settlement::Kind::Rename, remote, true});
     return;
   }
-  if (!succeeded) {
-    const std::string parked = FtpSession::RemotePath(
-        dir, kFailedPrefix + TimeStamp() + "-" + context_.claimTag + "~" + name);
-    const bool moved = session_.Rename(claim, parked, error);
+  if (!run.Succeeded()) {
+    const std::string parked = FailedMark(dir, name);
     journal_.Add("failed", server, remote, info.size, info.mtime);
-    context_.log->Add(detail + "; kept as " + (moved ? parked : claim));
+    context_.log->Add(FailureMessage(remote, run, parked));
+    Settle(printing, {Settlement::Kind::Rename, parked, false});
     return;
   }
   if (context_.settings.AutoDelete) {
-    if (!session_.Delete(claim, error)) context_.log->Add("Cannot delete " + claim + ": " + error);
+    Settle(printing, {Settlement::Kind::Delete, {}, false});
     return;
-  }
-  if (!session_.Rename(claim, remote, error)) {
-    context_.log->Add("Cannot rename " + claim + " back to " + name + ": " + error);
   }
   if (!journal_.Add("printed", server, remote, info.size, info.mtime)) {
     context_.log->Add("Cannot write the journal " + journal_.Path() + ": " + std::strerror(errno));
   }
+  Settle(printing, {Settlement::Kind::Rename, remote, true});
 }
 
-void FtpQueue::RecoverStaleClaims(const std::string& dir, const std::vector<std::string>& names) {
-  const std::string ownHost = std::string(kClaimPrefix) + ClaimHostName() + "-";
-  for (const std::string& claimName : names) {
-    if (claimName.rfind(ownHost, 0) != 0) continue;
-    const auto tilde = claimName.find('~', ownHost.size());
-    if (tilde == std::string::npos) continue;
-    const long pid = ClaimPid(claimName.substr(0, tilde));
-    if (pid <= 0 || ProcessAlive(pid)) continue;
-    const std::string name = claimName.substr(tilde + 1);
-    const std::string claim = FtpSession::RemotePath(dir, claimName);
-    const auto info = session_.Info(claim);
-    const std::string parked = FtpSession::RemotePath(
-        dir, kFailedPrefix + TimeStamp() + "-" + context_.claimTag + "~" + name);
-    std::string error;
-    const bool moved = session_.Rename(claim, parked, error);
-    journal_.Add("failed", context_.settings.FtpServer, FtpSession::RemotePath(dir, name),
-                 info ? info->size : -1, info ? info->mtime : -1);
-    context_.log->Add("Claim of a stopped spooler: " + FtpSession::RemotePath(dir, name) +
-                      (moved ? " kept as " + parked : " left as " + claim));
+bool FtpQueue::Settle(const std::string& mark, const Settlement& settlement) {
+  std::string error;
+  bool done = false;
+  if (settlement.kind == Settlement::Kind::Delete) {
+    done = session_.Delete(mark, error);
+  } else if (settlement.intoQueue && session_.Info(settlement.target)) {
+    error = "a file of that name is in the queue";
+  } else {
+    done = session_.Rename(mark, settlement.target, error);
   }
+  if (done) {
+    shortMarks_.Remove(context_.settings.FtpServer, mark);
+    unsettled_.erase(mark);
+    return true;
+  }
+  unsettled_[mark] = settlement;
+  context_.log->Add("Cannot " +
+                    (settlement.kind == Settlement::Kind::Delete
+                         ? "delete " + mark
+                         : "rename " + mark + " to " + settlement.target) +
+                    " (" + error + "); tried again at the next poll");
+  return false;
 }
 
 }  // namespace talvern

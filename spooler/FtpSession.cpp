@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,14 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
+// Every reply line of the server passes here; the last one names a refusal.
+size_t KeepLastReply(char* data, size_t size, size_t count, void* target) {
+  std::string line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (!line.empty()) *static_cast<std::string*>(target) = line;
+  return size * count;
+}
+
 }  // namespace
 
 struct FtpSession::Request {
@@ -95,6 +104,7 @@ struct FtpSession::Request {
   curl_write_callback write = Discard;
   void* writeTarget = nullptr;
   long responseCode = 0;
+  std::string lastReply;
   curl_off_t contentLength = -1;
   curl_off_t filetime = -1;
 };
@@ -193,6 +203,8 @@ bool FtpSession::Perform(Request& r, std::string& error) {
   curl_easy_setopt(c, CURLOPT_FILETIME, r.fileTime ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, r.write);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, r.writeTarget);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, KeepLastReply);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.lastReply);
   curl_slist* quote = nullptr;
   for (const std::string& command : r.quote) quote = curl_slist_append(quote, command.c_str());
   curl_easy_setopt(c, CURLOPT_QUOTE, quote);
@@ -204,7 +216,11 @@ bool FtpSession::Perform(Request& r, std::string& error) {
   curl_easy_getinfo(c, CURLINFO_FILETIME_T, &r.filetime);
   if (rc == CURLE_OK) return true;
   error = curl_easy_strerror(rc);
-  if (r.responseCode >= 400) error += " (server reply " + std::to_string(r.responseCode) + ")";
+  if (r.responseCode >= 400 && !r.lastReply.empty()) {
+    error += " (server: " + r.lastReply + ")";
+  } else if (r.responseCode >= 400) {
+    error += " (server reply " + std::to_string(r.responseCode) + ")";
+  }
   return false;
 }
 
@@ -216,8 +232,8 @@ bool FtpSession::Login(std::string& error) {
   return Perform(r, error);
 }
 
-bool FtpSession::List(const std::string& dir, std::vector<std::string>& names,
-                      std::string& error) {
+FtpSession::Listing FtpSession::List(const std::string& dir, std::vector<std::string>& names,
+                                     std::string& error) {
   names.clear();
   std::string text;
   Request r;
@@ -226,10 +242,16 @@ bool FtpSession::List(const std::string& dir, std::vector<std::string>& names,
   r.write = CollectText;
   r.writeTarget = &text;
   if (!Perform(r, error)) {
-    for (const long code : kNoFilesReplies) {
-      if (r.responseCode == code) return true;
+    if (std::find(std::begin(kNoFilesReplies), std::end(kNoFilesReplies), r.responseCode) ==
+        std::end(kNoFilesReplies)) {
+      return Listing::Failed;
     }
-    return false;
+    // Some servers answer NLST of an empty directory so; LIST tells it from a missing one.
+    Request again;
+    again.url = Url(dir, true);
+    std::string ignored;
+    if (Perform(again, ignored)) return Listing::Listed;
+    return again.responseCode >= 400 ? Listing::Missing : Listing::Failed;
   }
   std::size_t start = 0;
   while (start < text.size()) {
@@ -243,7 +265,7 @@ bool FtpSession::List(const std::string& dir, std::vector<std::string>& names,
     if (!line.empty()) names.push_back(line);
     start = end + 1;
   }
-  return true;
+  return Listing::Listed;
 }
 
 std::optional<RemoteFileInfo> FtpSession::Info(const std::string& path) {

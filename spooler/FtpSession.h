@@ -15,6 +15,8 @@
 // - Every operation has the settings' time-out for connecting, for each server reply and
 //   for a stalled transfer.
 // - Names with control characters are refused: an FTP command is one line.
+// - An error text ends with the server's last reply line when there was one, such as
+//   "(server: 550 Not enough privileges.)", so that a refusal can be told apart.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +43,12 @@ class FtpSession {
 
   /// Opens the control connection and logs in; false with the reason.
   bool Login(std::string& error);
-  /// Names in a directory (NLST); a "no files" reply (450 or 550) is an empty list.
-  /// False only when the server could not be asked.
-  bool List(const std::string& dir, std::vector<std::string>& names, std::string& error);
+  /// How a listing went.
+  enum class Listing { Listed, Missing, Failed };
+  /// Names in a directory (NLST). A "no files" reply (450 or 550) is an empty list when
+  /// the directory can be listed with LIST, and Missing (with the reply) when it cannot;
+  /// Failed when the server could not be asked.
+  Listing List(const std::string& dir, std::vector<std::string>& names, std::string& error);
   /// SIZE and MDTM of a file; nothing when the server has no size for it.
   std::optional<RemoteFileInfo> Info(const std::string& path);
   /// Downloads a file into a new local file (created 0600); returns the bytes written.

@@ -4,6 +4,25 @@
 
 namespace talvern {
 
+std::string SpoolLog::Escaped(std::string_view message) {
+  static constexpr const char* kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string SpoolLog::FormatLine(std::time_t when, std::string_view message) {
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -12,7 +31,7 @@ std::string SpoolLog::FormatLine(std::time_t when, std::string_view message) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%02d/%s/%02d %02d:%02d:%02d] ", t.tm_mday,
                 kMonths[t.tm_mon % 12], t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
-  return std::string(stamp) + std::string(message);
+  return std::string(stamp) + Escaped(message);
 }
 
 void SpoolLog::Add(std::string_view message) {

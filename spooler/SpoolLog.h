@@ -6,6 +6,9 @@
 //   log's lock, in the order the lines were added. The window shows the lines, the
 //   windowless mode writes them to standard error.
 // - Month names are English and fixed, whatever the process locale.
+// - A message is one line whatever it carries: control characters (a file name may hold a
+//   line break) are written as "\xNN" and a backslash as "\\", so a name can never make a
+//   line of its own or move the cursor of a terminal that shows the log.
 #pragma once
 
 #include <ctime>
@@ -34,8 +37,10 @@ class SpoolLog {
   /// Replaces the sink (the window installs its own once it exists).
   void SetSink(Sink sink);
 
-  /// The line for a message at a local time.
+  /// The line for a message at a local time (the message escaped).
   static std::string FormatLine(std::time_t when, std::string_view message);
+  /// The message with its control characters and backslashes escaped.
+  static std::string Escaped(std::string_view message);
 
  private:
   mutable std::mutex mutex_;

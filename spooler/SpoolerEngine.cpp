@@ -1,7 +1,5 @@
 #include "spooler/SpoolerEngine.h"
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +8,8 @@
 #include "common/settings/SettingsFileError.h"
 #include "spooler/DirQueue.h"
 #include "spooler/FtpQueue.h"
+#include "spooler/HandOver.h"
+#include "spooler/LocalFiles.h"
 
 namespace talvern {
 namespace {
@@ -33,32 +33,33 @@ class DirRunner : public QueueRunner {
   DirQueue queue_;
 };
 
-/// A private directory for downloads when TempDir is empty, never "/" or the home.
-std::string MakePrivateTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/netspooler-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw SettingsFileError("netspooler: cannot create a temporary directory " + pattern);
+void LogLeftovers(SpoolLog& log, const std::string& dir) {
+  if (const int removed = RemoveLeftovers(dir); removed > 0) {
+    log.Add("Removed " + std::to_string(removed) + " local " + (removed == 1 ? "copy" : "copies") +
+            " of a stopped netspooler from " + dir);
   }
-  return pattern;
 }
 
 }  // namespace
 
 SpoolerEngine::SpoolerEngine(SpoolerKind kind, std::string programDir, SpoolLog& log,
-                             std::string viewerDir) {
+                             std::string executableDir) {
   context_.kind = kind;
   context_.programDir = std::move(programDir);
-  context_.viewerDir = viewerDir.empty() ? context_.programDir : std::move(viewerDir);
+  context_.executableDir = std::move(executableDir);
   context_.log = &log;
   context_.claimTag = OwnClaimTag();
   context_.keepGoing = [this] { return running_.load() && !stopRequested_.load(); };
   const IniFile ini(SpoolerSettingsPath(kind, context_.programDir));
   context_.settings = Sanitized(ReadSpoolerSettings(ini, kind));
   if (kind == SpoolerKind::Net) {
+    // A netspooler killed while it printed leaves its local copies behind.
     if (context_.settings.TempDir.find_first_not_of(" \t") == std::string::npos) {
-      privateTempDir_ = MakePrivateTempDir();
+      LogLeftovers(log, SystemTempDirectory());
+      privateTempDir_ = MakePrivateTempDir(context_.claimTag);
       context_.settings.TempDir = privateTempDir_;
+    } else {
+      LogLeftovers(log, context_.settings.TempDir);
     }
     runner_ = std::make_unique<FtpQueue>(context_);
   } else {
@@ -84,6 +85,7 @@ bool SpoolerEngine::Connect() {
   }
   running_.store(true);
   context_.log->Add("Spooler connected");
+  ViewerInUse(context_);
   return true;
 }
 

@@ -30,9 +30,11 @@ namespace talvern {
 
 class SpoolerEngine {
  public:
-  /// viewerDir: where "talvern" is; empty means the program directory.
+  /// executableDir: the spooler's own directory, where an installed viewer is (empty:
+  /// only the program directory's viewer is used). netspooler removes what a killed
+  /// netspooler of this host left in its download directory.
   SpoolerEngine(SpoolerKind kind, std::string programDir, SpoolLog& log,
-                std::string viewerDir = {});
+                std::string executableDir = {});
   ~SpoolerEngine();
   SpoolerEngine(const SpoolerEngine&) = delete;
   SpoolerEngine& operator=(const SpoolerEngine&) = delete;
@@ -68,6 +70,8 @@ class SpoolerEngine {
   SpoolerKind Kind() const { return context_.kind; }
   /// The directory of the settings, the viewer and "spooldrv".
   const std::string& ProgramDir() const { return context_.programDir; }
+  /// Shortens the minutes of the viewer's watch (tests).
+  void SetTimings(const SpoolTimings& timings) { context_.timings = timings; }
 
  private:
   bool Connect();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settings/EscDefinitionFile.h"
 #include "common/settings/SpoolSettings.h"
 
 namespace talvern {
@@ -21,17 +22,15 @@ struct ViewerCommand {
   std::vector<std::string> arguments;
 };
 
-/// The escape-definition file of a queue's `EscFile`: spooler directory + "/spooldrv/" +
-/// name + ".esc" when the name is not empty, not "NONE" in any case, has no directory part
-/// and the file exists; otherwise empty.
-std::string EscDefinitionPath(const std::string& spoolerDir, const std::string& escFile);
-
-/// True when `EscFile` holds a directory part ("/", "\" or a ".." name), which is refused.
-bool EscFileHasPath(const std::string& escFile);
+/// The viewer a spooler starts: "talvern" of the program directory when one is there (an
+/// executable file, as in a suite kept in one directory), otherwise the one installed
+/// beside the spooler's own executable (an installed suite keeps only settings in its
+/// program directory). An empty executableDir leaves the program directory's.
+std::string LocateViewer(const std::string& programDir, const std::string& executableDir);
 
 /// The viewer command for a report: print on the queue's printer, or preview. The program
-/// is "talvern" in viewerDir; escape definitions are looked up in spoolerDir.
-ViewerCommand BuildViewerCommand(const std::string& viewerDir, const std::string& spoolerDir,
+/// is viewerProgram; escape definitions are looked up in spoolerDir.
+ViewerCommand BuildViewerCommand(const std::string& viewerProgram, const std::string& spoolerDir,
                                  const std::string& reportFile, const std::string& searchDir,
                                  const SpoolQueue& queue, bool onlyPreview);
 

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,42 @@ class SpawnSetup {
   posix_spawnattr_t attr_;
 };
 
+/// Waits for the child, reporting and stopping it as the watch says; returns its status
+/// and whether the time-out stopped it, or -1 when waiting failed.
+int WaitWatched(pid_t pid, const ViewerWatch& watch, bool& timedOut) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto minutes = [&](auto elapsed) {
+    return static_cast<int>(elapsed / std::max(watch.minute, std::chrono::milliseconds(1)));
+  };
+  int reported = 0;
+  Clock::time_point killAt{};
+  timedOut = false;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return -1;
+    const auto elapsed = Clock::now() - start;
+    const int ran = minutes(elapsed);
+    if (watch.timeoutMinutes > 0 && ran >= watch.timeoutMinutes && !timedOut) {
+      // The viewer leads its own process group: what it started goes with it.
+      timedOut = true;
+      ::kill(-pid, SIGTERM);
+      killAt = Clock::now() + watch.killGrace;
+    } else if (timedOut && Clock::now() >= killAt) {
+      ::kill(-pid, SIGKILL);
+      killAt = Clock::time_point::max();
+    } else if (!timedOut && watch.reportEveryMinutes > 0 && watch.onStillRunning &&
+               ran >= reported + watch.reportEveryMinutes) {
+      reported = ran - ran % watch.reportEveryMinutes;
+      watch.onStillRunning(reported);
+    }
+    const struct timespec pause {0, 20 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
 }  // namespace
 
 std::string ViewerRun::Describe() const {
@@ -103,11 +141,14 @@ std::string ViewerRun::Describe() const {
       const char* name = ::strsignal(code);
       return "killed by signal " + std::to_string(code) + (name ? std::string(" (") + name + ")" : "");
     }
+    case Kind::TimedOut:
+      return "stopped after " + std::to_string(code) + (code == 1 ? " minute" : " minutes") +
+             " (ViewerTimeout)";
   }
   return {};
 }
 
-ViewerRun RunViewer(const ViewerCommand& command) {
+ViewerRun RunViewer(const ViewerCommand& command, const ViewerWatch& watch) {
   ViewerRun run;
   const int outputFd = OpenOutputFile();
   SpawnSetup setup;
@@ -129,15 +170,17 @@ ViewerRun RunViewer(const ViewerCommand& command) {
     if (outputFd >= 0) ::close(outputFd);
     return run;
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      run.startError = std::string("waiting for the viewer: ") + std::strerror(errno);
-      if (outputFd >= 0) ::close(outputFd);
-      return run;
-    }
+  bool timedOut = false;
+  const int status = WaitWatched(pid, watch, timedOut);
+  if (status < 0) {
+    run.startError = std::string("waiting for the viewer: ") + std::strerror(errno);
+    if (outputFd >= 0) ::close(outputFd);
+    return run;
   }
-  if (WIFSIGNALED(status)) {
+  if (timedOut) {
+    run.kind = ViewerRun::Kind::TimedOut;
+    run.code = watch.timeoutMinutes;
+  } else if (WIFSIGNALED(status)) {
     run.kind = ViewerRun::Kind::Signaled;
     run.code = WTERMSIG(status);
   } else {

@@ -9,7 +9,6 @@
 #include <iostream>
 #include <thread>
 
-#include "common/settings/ProgramDirectory.h"
 #include "common/settings/SettingsFileError.h"
 #include "spooler/SpoolerEngine.h"
 
@@ -44,13 +43,19 @@ void SleepUnlessStopped(const SpoolerEngine& engine, int seconds) {
 
 SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments) {
   SpoolerArguments a;
-  for (const std::string& arg : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
     if (arg == "--no-window") {
       a.noWindow = true;
     } else if (arg == "--once") {
       a.once = true;
     } else if (arg == "--help" || arg == "-h") {
       a.help = true;
+    } else if (arg == "--set-password") {
+      a.setPassword = true;
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        a.passwordUser = arguments[++i];
+      }
     } else if (a.unknown.empty()) {
       a.unknown = arg;
     }
@@ -61,25 +66,31 @@ SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments
 std::string SpoolerUsage(SpoolerKind kind) {
   const std::string name = kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
   const std::string file(SpoolerSettingsFileName(kind));
-  return "usage: " + name + " [--no-window [--once]]\n"
-         "  --no-window  spool without a window, logging to standard error (also taken\n"
-         "               when there is no display); SIGTERM or SIGINT stop after the\n"
-         "               current file\n"
-         "  --once       poll the queues one time and end\n"
-         "Settings and queues: " + file + " in the program directory ($TALVERN_HOME when set).\n";
+  std::string usage = "usage: " + name + " [--no-window [--once]]\n";
+  if (kind == SpoolerKind::Net) usage += "       " + name + " --set-password [USER]\n";
+  usage +=
+      "  --no-window  spool without a window, logging to standard error (also taken\n"
+      "               when there is no display); SIGTERM or SIGINT stop after the\n"
+      "               current file\n"
+      "  --once       poll the queues one time and end\n";
+  if (kind == SpoolerKind::Net) {
+    usage +=
+        "  --set-password [USER]\n"
+        "               read the FTP password from standard input and store it\n"
+        "               scrambled in " + file + " (then readable by its owner only);\n"
+        "               with USER, the FTP user name too\n";
+  }
+  return usage + "Settings and queues: " + file +
+         " in the program directory ($TALVERN_HOME when set).\n"
+         "The viewer: talvern of the program directory, else the one beside this program.\n";
 }
 
-std::string ViewerDirectory() {
-  const char* home = std::getenv("TALVERN_HOME");
-  return home != nullptr && *home != '\0' ? ProgramDirectory() : ExecutableDirectory();
-}
-
-int RunWindowless(SpoolerKind kind, const std::string& programDir, const std::string& viewerDir,
-                  bool once) {
+int RunWindowless(SpoolerKind kind, const std::string& programDir,
+                  const std::string& executableDir, bool once) {
   const char* name = kind == SpoolerKind::Net ? "netspooler" : "dirspooler";
   SpoolLog log([](const std::string& line) { std::cerr << line << '\n' << std::flush; });
   try {
-    SpoolerEngine engine(kind, programDir, log, viewerDir);
+    SpoolerEngine engine(kind, programDir, log, executableDir);
     gEngine.store(&engine);
     InstallStopHandlers();
     const bool started = engine.Start();

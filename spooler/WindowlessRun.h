@@ -1,5 +1,6 @@
 // The spoolers without a window, for servers, services and tests:
 //   dirspooler --no-window [--once]      netspooler --no-window [--once]
+//   netspooler --set-password [USER]     (FtpPassword.h)
 // Spooling starts at once; every log line goes to standard error; --once polls one time
 // and ends. SIGTERM and SIGINT stop after the current file. The same mode is taken when
 // there is no display.
@@ -20,6 +21,9 @@ struct SpoolerArguments {
   bool noWindow = false;
   bool once = false;
   bool help = false;
+  /// --set-password [USER]: store the FTP login instead of spooling (netspooler only).
+  bool setPassword = false;
+  std::string passwordUser;
   /// The first argument that is not understood (then nothing runs).
   std::string unknown;
 };
@@ -31,12 +35,8 @@ SpoolerArguments ParseSpoolerArguments(const std::vector<std::string>& arguments
 std::string SpoolerUsage(SpoolerKind kind);
 
 /// Runs the spooler without a window until stopped (or one poll with once); returns the
-/// exit status.
-int RunWindowless(SpoolerKind kind, const std::string& programDir, const std::string& viewerDir,
-                  bool once);
-
-/// Where the viewer is: the program directory of a suite kept in one directory
-/// ($TALVERN_HOME set), otherwise the spooler's own executable directory.
-std::string ViewerDirectory();
+/// exit status. executableDir is the spooler's own directory (SpoolerEngine.h).
+int RunWindowless(SpoolerKind kind, const std::string& programDir,
+                  const std::string& executableDir, bool once);
 
 }  // namespace talvern

@@ -10,6 +10,8 @@
 namespace talvern {
 namespace {
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view text) {
@@ -48,6 +50,10 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
 }
 
 void IniFile::Parse(std::string_view content) {
+  // Editors on Windows start UTF-8 files with a byte-order mark; read as text it would
+  // make the first header "\xEF\xBB\xBF[General]" and hide that section.
+  byteOrderMark_ = content.starts_with(kUtf8ByteOrderMark);
+  if (byteOrderMark_) content.remove_prefix(kUtf8ByteOrderMark.size());
   const std::size_t firstBreak = content.find('\n');
   if (firstBreak != std::string_view::npos) {
     lineEnd_ = (firstBreak > 0 && content[firstBreak - 1] == '\r') ? "\r\n" : "\n";
@@ -272,7 +278,7 @@ void IniFile::Save() {
   // never replaced by this object's lines alone.
   IniFile current(path_);
   for (const Edit& edit : edits_) current.Apply(edit);
-  std::string content;
+  std::string content(current.byteOrderMark_ ? kUtf8ByteOrderMark : std::string_view());
   for (std::size_t i = 0; i < current.lines_.size(); ++i) {
     if (i > 0) content += current.lineEnd_;
     content += current.lines_[i].text;
@@ -283,6 +289,7 @@ void IniFile::Save() {
   lines_ = std::move(current.lines_);
   lineEnd_ = current.lineEnd_;
   endsWithLineEnd_ = current.endsWithLineEnd_;
+  byteOrderMark_ = current.byteOrderMark_;
   edits_.clear();
 }
 

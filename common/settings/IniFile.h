@@ -8,7 +8,8 @@
 //   blanks and tabs), or anything else (blank, comment starting with ";", stray text),
 //   which is kept but never read. Lines before the first header belong to no section.
 // - Reading: a missing file reads as empty; an existing file that cannot be read throws
-//   SettingsFileError. Line ends may be CR LF or LF.
+//   SettingsFileError. Line ends may be CR LF or LF. A UTF-8 byte-order mark at the start
+//   is read past, and kept when the file is written again.
 // - Writes change the in-memory lines only; Save() writes them back atomically, as a
 //   read-modify-write under the directory's settings lock: the file is read afresh and
 //   this object's writes are replayed onto it, so keys another program saved since this
@@ -107,6 +108,7 @@ class IniFile {
   std::vector<Line> lines_;
   std::string lineEnd_ = "\r\n";
   bool endsWithLineEnd_ = true;
+  bool byteOrderMark_ = false;
   std::vector<Edit> edits_;
   bool ownerOnly_ = false;
 };

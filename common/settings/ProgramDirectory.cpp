@@ -32,33 +32,37 @@ std::string ExecutableDirectory() {
 ProgramLocations LocatePrograms(const char* talvernHome, const std::string& executableDir,
                                 const char* xdgConfigHome, const char* home) {
   const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-  if (set(talvernHome)) return {WithoutTrailingSlash(talvernHome), ""};
   const std::filesystem::path exe(executableDir);
   std::error_code error;
+  std::string shipped;
   if (exe.filename() == "bin") {
-    const std::filesystem::path shipped = exe.parent_path() / "share" / "talvern";
-    if (std::filesystem::is_directory(shipped, error)) {
-      std::string config;
-      // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
-      if (set(xdgConfigHome) && xdgConfigHome[0] == '/') {
-        config = WithoutTrailingSlash(xdgConfigHome);
-      } else if (set(home)) {
-        config = JoinPath(WithoutTrailingSlash(home), ".config");
-      }
-      if (!config.empty()) return {JoinPath(config, "talvern"), shipped.string()};
-      // Without a home there is nowhere to keep settings: the shipped files are read.
-      return {shipped.string(), shipped.string()};
-    }
+    const std::filesystem::path share = exe.parent_path() / "share" / "talvern";
+    if (std::filesystem::is_directory(share, error)) shipped = share.string();
   }
-  return {WithoutTrailingSlash(executableDir), ""};
+  // A service's state directory ($TALVERN_HOME) lacks the shipped files just as a new
+  // user's configuration directory does.
+  if (set(talvernHome)) return {WithoutTrailingSlash(talvernHome), shipped};
+  if (shipped.empty()) return {WithoutTrailingSlash(executableDir), ""};
+  std::string config;
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
+  if (set(xdgConfigHome) && xdgConfigHome[0] == '/') {
+    config = WithoutTrailingSlash(xdgConfigHome);
+  } else if (set(home)) {
+    config = JoinPath(WithoutTrailingSlash(home), ".config");
+  }
+  if (!config.empty()) return {JoinPath(config, "talvern"), shipped};
+  // Without a home there is nowhere to keep settings: the shipped files are read.
+  return {shipped, shipped};
 }
 
 bool CopyMissingDefaults(const std::string& shipped, const std::string& settings) {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::create_directories(settings, error);
+  const bool created = fs::create_directories(settings, error);
   if (!fs::is_directory(settings, error)) return false;
-  fs::permissions(settings, fs::perms::owner_all, fs::perm_options::replace, error);
+  // Only a directory made here is made private: $TALVERN_HOME may be one the administrator
+  // set up with modes of their own.
+  if (created) fs::permissions(settings, fs::perms::owner_all, fs::perm_options::replace, error);
   for (auto it = fs::recursive_directory_iterator(shipped, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     const fs::path target = fs::path(settings) / fs::relative(it->path(), shipped, error);
@@ -84,8 +88,10 @@ std::string ProgramDirectory() {
   const ProgramLocations where = LocatePrograms(std::getenv("TALVERN_HOME"), ExecutableDirectory(),
                                                 std::getenv("XDG_CONFIG_HOME"),
                                                 std::getenv("HOME"));
+  const char* talvernHome = std::getenv("TALVERN_HOME");
   if (!where.shipped.empty() && where.settings != where.shipped &&
-      !CopyMissingDefaults(where.shipped, where.settings)) {
+      !CopyMissingDefaults(where.shipped, where.settings) &&
+      (talvernHome == nullptr || *talvernHome == '\0')) {
     return where.shipped;  // a home that cannot be written: the shipped files still read
   }
   return where.settings;

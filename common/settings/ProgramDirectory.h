@@ -5,11 +5,14 @@
 // - ProgramDirectory is "$TALVERN_HOME" when that is set and not empty. Otherwise, for an
 //   installed suite (its executable in "<prefix>/bin" beside "<prefix>/share/talvern"),
 //   it is the user's "$XDG_CONFIG_HOME/talvern" (default "~/.config/talvern", also when
-//   XDG_CONFIG_HOME is relative), set back to mode 0700 at every start, into which
-//   the shipped files that are missing there (escape definitions, languages, skins) are
-//   copied from "<prefix>/share/talvern" first; and for a suite kept in one directory (a
-//   build tree, or an unpacked copy) it is the directory of the running executable.
-//   Never with a trailing "/" (except the root "/").
+//   XDG_CONFIG_HOME is relative); and for a suite kept in one directory (a build tree, or
+//   an unpacked copy) it is the directory of the running executable. Never with a
+//   trailing "/" (except the root "/").
+// - For an installed suite the shipped files that the program directory lacks (escape
+//   definitions, languages, skins) are copied there from "<prefix>/share/talvern" first,
+//   for "$TALVERN_HOME" (a service's state directory) as for the user's directory.
+// - The user's configuration directory "$XDG_CONFIG_HOME/talvern" is set back to mode
+//   0700 at every start (SecureUserConfigDirectory); $TALVERN_HOME keeps its modes.
 // - ExecutableDirectory is where the programs themselves are: the spoolers start the
 //   viewer from there.
 // - The path helpers work on plain byte strings; they never touch the file system.
@@ -39,8 +42,8 @@ ProgramLocations LocatePrograms(const char* talvernHome, const std::string& exec
                                 const char* xdgConfigHome, const char* home);
 
 /// Copies every file and folder of `shipped` that `settings` lacks into it, creating it
-/// (mode 0700: settings files may hold passwords); existing files are left alone. False
-/// when the directory cannot be created.
+/// (mode 0700: settings files may hold passwords; an existing directory keeps its mode);
+/// existing files are left alone. False when the directory cannot be created.
 bool CopyMissingDefaults(const std::string& shipped, const std::string& settings);
 
 /// dir + "/" + name; no second "/" when dir already ends with one; name alone for empty dir.

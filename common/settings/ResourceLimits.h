@@ -30,6 +30,9 @@ struct ResourceLimits {
   std::int64_t MaxBandLines = 100'000;
   /// MaxVariables: distinct report variables; further new names are not stored.
   std::int64_t MaxVariables = 10'000;
+  /// MaxReportBytes: a print job of the CUPS filter larger than this is refused before it
+  /// is read whole (the engine holds a report in memory; a print queue takes any sender's).
+  std::int64_t MaxReportBytes = std::int64_t{256} << 20;
   /// Field-wise equality.
   bool operator==(const ResourceLimits&) const = default;
 };

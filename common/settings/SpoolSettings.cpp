@@ -36,6 +36,7 @@ constexpr SettingKey<S> kNetKeys[] = {
     {kGeneral, "AllowQuit", K::Boolean, Field<&S::AllowQuit>, "chkAllowQuitFTP"},
     {kGeneral, "AllowStop", K::Boolean, Field<&S::AllowStop>, "chkAllowStopFTP"},
     {kGeneral, "OnlyPreview", K::Boolean, Field<&S::OnlyPreview>, "chkOnlyPreviewFTP"},
+    {kGeneral, "ViewerTimeout", K::Integer, Field<&S::ViewerTimeout>, "txtViewerTimeoutFTP"},
     {kGeneral, "FtpServer", K::Text, Field<&S::FtpServer>, "txtServerFTP"},
     {kGeneral, "FtpPort", K::Text, Field<&S::FtpPort>, "txtPortFTP"},
     {kGeneral, "FtpUser", K::Text, Field<&S::FtpUser>, "txtUserFTP", true},
@@ -60,6 +61,7 @@ constexpr SettingKey<S> kDirKeys[] = {
     {kGeneral, "AllowQuit", K::Boolean, Field<&S::AllowQuit>, "chkAllowQuitWIN"},
     {kGeneral, "AllowStop", K::Boolean, Field<&S::AllowStop>, "chkAllowStopWIN"},
     {kGeneral, "OnlyPreview", K::Boolean, Field<&S::OnlyPreview>, "chkOnlyPreviewWIN"},
+    {kGeneral, "ViewerTimeout", K::Integer, Field<&S::ViewerTimeout>, "txtViewerTimeoutWIN"},
 };
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -52,6 +52,9 @@ struct SpoolerSettings {
   bool AllowStop = true;
   /// Open each report in the viewer's preview instead of printing it.
   bool OnlyPreview = false;
+  /// Minutes after which a viewer that has not ended is stopped and its file parked as
+  /// failed; 0 waits as long as it takes.
+  int ViewerTimeout = 0;
 
   /// FTP host name or address.
   std::string FtpServer;

@@ -69,6 +69,7 @@ constexpr SettingKey<S> kKeys[] = {
     {kLimits, "MaxIncludedLines", K::Bound, Field<kL, &L::MaxIncludedLines>, "txtMaxIncludedLines"},
     {kLimits, "MaxBandLines", K::Bound, Field<kL, &L::MaxBandLines>, "txtMaxBandLines"},
     {kLimits, "MaxVariables", K::Bound, Field<kL, &L::MaxVariables>, "txtMaxVariables"},
+    {kLimits, "MaxReportBytes", K::Bound, Field<kL, &L::MaxReportBytes>, "txtMaxReportBytes"},
 };
 
 }  // namespace

@@ -187,6 +187,7 @@ QWidget* TFormMainCfg::BuildLimitsPage() {
   AddEdit(form, "txtMaxIncludedLines", "Most included lines");
   AddEdit(form, "txtMaxBandLines", "Most band lines for one line");
   AddEdit(form, "txtMaxVariables", "Most variables");
+  AddEdit(form, "txtMaxReportBytes", "Largest print job of the CUPS filter (bytes)");
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(box);
   layout->addStretch(1);
@@ -246,6 +247,7 @@ QWidget* TFormMainCfg::BuildFtpTab() {
   AddCheck(general, "chkAutorunFTP", "Autorun on windows start");
   AddCheck(general, "chkAllowQuitFTP", "Allow quit and download spooler");
   AddCheck(general, "chkOnlyPreviewFTP", "Only Preview report");
+  AddEdit(general, "txtViewerTimeoutFTP", "Stop a hanging viewer after (minutes, 0: never)");
 
   QFormLayout* server = AddFormPage(ftpPages_, "tabServerFTP", "FTP Server");
   AddEdit(server, "txtServerFTP", "FTP Server");
@@ -291,6 +293,7 @@ QWidget* TFormMainCfg::BuildWinTab() {
   AddCheck(general, "chkAllowQuitWIN", "Allow quit and download spooler");
   AddCheck(general, "chkAutoDeleteWIN", "Autodelete files after printted");
   AddCheck(general, "chkOnlyPreviewWIN", "Only Preview report");
+  AddEdit(general, "txtViewerTimeoutWIN", "Stop a hanging viewer after (minutes, 0: never)");
   queuesWin_ = new QueuePanel("WIN", model_.ToolDir() / std::string(kDirSpoolerSettingsName),
                               QueuePanel::Directories::Local, dialogs_, winPages_);
   queuesWin_->setObjectName(QStringLiteral("tabQueuesWIN"));

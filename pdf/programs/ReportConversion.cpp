@@ -43,6 +43,7 @@ ConversionOutcome RunReportConversion(const ReportConversion& request, std::ostr
       fs::remove(engine.LogFile, ignored);
     }
     pdf.SetPageRange(request.fromPage, request.toPage);
+    if (request.prepareEngine) request.prepareEngine(engine);
 
     // Asked before the report is read: a pipe is a pipe no more once it has been read.
     const bool reportExists = ReportText::IsReportSource(request.reportFile);

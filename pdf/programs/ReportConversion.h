@@ -10,6 +10,7 @@
 // is the report file itself is refused before anything is written.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "pdf/PdfPrintObject.h"
 
 namespace talvern {
+
+class TViewParser;
 
 /// What to convert, where to, and how.
 struct ReportConversion {
@@ -30,6 +33,9 @@ struct ReportConversion {
   bool log = false;          ///< the engine writes talvern.log (an old one is removed)
   bool autoDelete = false;   ///< the engine's delete flag before the run
   ResourceLimits limits;     ///< bounds of the run ([Limits] of talvern.dat)
+  /// The host's own set-up of the engine, called once before the report runs (an escape
+  /// converter on OnEscLinea, for one); none by default.
+  std::function<void(TViewParser&)> prepareEngine;
 };
 
 /// How a conversion ended.

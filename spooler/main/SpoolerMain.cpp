@@ -1,5 +1,7 @@
 #include "spooler/main/SpoolerMain.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "common/settings/ProgramDirectory.h"
+#include "spooler/FtpPassword.h"
 #include "spooler/WindowlessRun.h"
 #include "spooler/gui/SpoolerWindow.h"
 
@@ -35,11 +38,19 @@ int SpoolerMain(SpoolerKind kind, int argc, char** argv) {
     std::cerr << "unknown argument: " << args.unknown << '\n' << SpoolerUsage(kind);
     return 2;
   }
+  if (args.setPassword && kind != SpoolerKind::Net) {
+    std::cerr << "unknown argument: --set-password\n" << SpoolerUsage(kind);
+    return 2;
+  }
   try {
-    if (args.noWindow || args.once || !HasDisplay()) {
-      return RunWindowless(kind, ProgramDirectory(), ViewerDirectory(), args.once);
+    if (args.setPassword) {
+      return StoreFtpPassword(ProgramDirectory(), args.passwordUser, std::cin,
+                              ::isatty(STDIN_FILENO) != 0, std::cout, std::cerr);
     }
-    return RunSpoolerWindow(kind, ProgramDirectory(), ViewerDirectory(), argc, argv);
+    if (args.noWindow || args.once || !HasDisplay()) {
+      return RunWindowless(kind, ProgramDirectory(), ExecutableDirectory(), args.once);
+    }
+    return RunSpoolerWindow(kind, ProgramDirectory(), ExecutableDirectory(), argc, argv);
   } catch (const std::exception& e) {
     std::cerr << (kind == SpoolerKind::Net ? "netspooler: " : "dirspooler: ") << e.what() << '\n';
     return 1;

@@ -9,6 +9,7 @@
 
 #include "chart/ChartColors.h"
 #include "common/settings/IniFile.h"
+#include "common/settings/ProgramDirectory.h"
 #include "common/settings/SettingsFileError.h"
 #include "common/values/Colors.h"
 #include "tests/common/settings/TestSupport.h"
@@ -215,7 +216,9 @@ TEST_F(ConfigModelFiles, ListsMatchExtensionsIgnoringCaseAndSkipHiddenFiles) {
 TEST_F(ConfigModelFiles, AutorunBoxesBecomeAutostartEntries) {
   const std::filesystem::path tool = dir / "my tools $HOME 100%";
   std::filesystem::create_directories(tool);
-  ConfigModel withBlanks(tool, dir / "autostart");
+  std::filesystem::create_directories(dir / "settings");
+  // The spoolers named by their own directory, not by the settings directory.
+  ConfigModel withBlanks(dir / "settings", dir / "autostart", tool);
   withBlanks.Load();
   withBlanks.Net.Autorun = true;
   withBlanks.Save();
@@ -223,7 +226,7 @@ TEST_F(ConfigModelFiles, AutorunBoxesBecomeAutostartEntries) {
   EXPECT_EQ(entries.Read(kFtpSpoolerAutorunName),
             (std::vector<std::string>{(tool / "netspooler").string()}));
   EXPECT_EQ(entries.Read(kWinSpoolerAutorunName), std::nullopt);
-  EXPECT_EQ(IniFile(tool / "netspooler.dat").ReadString("General", "Autorun", ""), "1");
+  EXPECT_EQ(IniFile(dir / "settings" / "netspooler.dat").ReadString("General", "Autorun", ""), "1");
   if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
     const std::string command =
         "desktop-file-validate '" + entries.FileFor(kFtpSpoolerAutorunName).string() + "'";
@@ -232,6 +235,14 @@ TEST_F(ConfigModelFiles, AutorunBoxesBecomeAutostartEntries) {
   withBlanks.Net.Autorun = false;
   withBlanks.Save();
   EXPECT_EQ(entries.Read(kFtpSpoolerAutorunName), std::nullopt);
+}
+
+TEST_F(ConfigModelFiles, AutostartEntriesNameTheSpoolersBesideTheToolNotTheSettings) {
+  model.Load();
+  model.Dir.Autorun = true;
+  model.Save();
+  EXPECT_EQ(AutostartEntries(dir / "autostart").Read(kWinSpoolerAutorunName),
+            (std::vector<std::string>{(std::filesystem::path(ExecutableDirectory()) / "dirspooler").string()}));
 }
 
 TEST_F(ConfigModelFiles, ALineBreakInAValueIsRefusedBeforeAnythingIsWritten) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -258,6 +259,178 @@ TEST_F(DirSpooler, TwoSpoolersOnOneDirectoryPrintEveryFileOnce) {
   for (const auto& [name, count] : printed) EXPECT_EQ(count, 1) << name;
   EXPECT_EQ(claimFolders.size(), 2u);  // both took a share
   EXPECT_TRUE(Names(queue_).empty());
+}
+
+TEST_F(DirSpooler, PlantedLinksAndForeignEntriesAreRefusedAndNothingMoves) {
+  struct Case {
+    const char* name;
+    std::string general;
+    const char* exitCode;
+    std::function<void(const fs::path& queue, const fs::path& outside)> plant;
+    const char* logged;
+    bool printed;
+  };
+  const fs::path deadClaim = ".talvern-claim-" + ClaimHostName() + "-" + std::to_string(DeadPid());
+  const std::vector<Case> cases = {
+      {"failed/ is a link", "AutoDelete=1\n", "3",
+       [](const fs::path& q, const fs::path& o) { fs::create_directory_symlink(o, q / "failed"); },
+       "failed is a symbolic link", true},
+      {"printed/ is a link", "AutoDelete=0\n", "0",
+       [](const fs::path& q, const fs::path& o) { fs::create_directory_symlink(o, q / "printed"); },
+       "printed is a symbolic link", true},
+      {"this spooler's claim folder is a link", "AutoDelete=1\n", "0",
+       [](const fs::path& q, const fs::path& o) {
+         fs::create_directory_symlink(o, q / (".talvern-claim-" + OwnClaimTag()));
+       },
+       "is a symbolic link: refused", false},
+      {"a stopped spooler's claim is a link", "AutoDelete=1\n", "0",
+       [&](const fs::path& q, const fs::path& o) { fs::create_directory_symlink(o, q / deadClaim); },
+       "is not a folder of this spooler's user: left alone", true},
+      {"a stopped spooler's claim is a plain file", "AutoDelete=1\n", "0",
+       [&](const fs::path& q, const fs::path&) { WriteOldFile(q / deadClaim, "not ours"); },
+       "is not a folder of this spooler's user: left alone", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(queue_);
+    fs::create_directories(queue_);
+    fs::remove(home_ / "calls.log");
+    const fs::path outside = root_ / "spool-user-files";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    WriteOldFile(outside / "netspooler.dat", "[General]\nFtpPassword=secret\n");
+    Configure(c.general);
+    SetViewerBehaviour("exit-code", c.exitCode);
+    c.plant(queue_, outside);
+    WriteOldFile(queue_ / "r.txt", "report");
+    const auto log = RunPolls();
+    EXPECT_TRUE(LogHas(log, c.logged)) << testing::PrintToString(log);
+    EXPECT_EQ(Calls(home_).size(), c.printed ? 1u : 0u);
+    // The spool user's files were neither moved away nor joined by the queue's file.
+    EXPECT_EQ(Names(outside), std::vector<std::string>{"netspooler.dat"});
+    if (!c.printed) {
+      EXPECT_TRUE(fs::exists(queue_ / "r.txt"));
+    }
+  }
+}
+
+TEST_F(DirSpooler, ControlCharactersOfANameCannotFakeALogLine) {
+  // The name is a line break, a forged time stamp and a terminal's clear-screen sequence.
+  WriteOldFile(queue_ / "a\n[14 Dec 26 09:30:00] Printing file \x1b[2Jforged.txt", "x");
+  const auto log = RunPolls();
+  EXPECT_TRUE(Names(queue_).empty());  // printed all the same
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+    EXPECT_FALSE(line.starts_with("[14 Dec 26 09:30:00]")) << line;
+  }
+  EXPECT_TRUE(LogHas(log, "/a\\x0a[14 Dec 26 09:30:00] Printing file \\x1b[2Jforged.txt"));
+}
+
+TEST_F(DirSpooler, AMissingQueueIsLoggedWhenItGoesAndWhenItComesBackAndTheOthersGoOn) {
+  const fs::path gone = root_ / "gone";
+  WriteSettings(SpoolerKind::Dir, "SpoolTime=1\n",
+                {{"", "Gone", gone.string(), "P", ""}, {"", "Main", queue_.string(), "P", ""}});
+  WriteOldFile(queue_ / "r.txt", "x");
+  SpoolLog log;
+  SpoolerEngine engine(SpoolerKind::Dir, home_.string(), log);
+  engine.Start();
+  engine.Poll();
+  engine.Poll();
+  EXPECT_EQ(Calls(home_).size(), 1u);  // the other queue went on
+  const auto missing = [&] {
+    const auto lines = log.Lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.ends_with("Queue directory " + gone.string() + " is missing: No such file or directory");
+    });
+  };
+  EXPECT_EQ(missing(), 1);
+  fs::create_directories(gone);
+  WriteOldFile(gone / "s.txt", "x");
+  engine.Poll();
+  EXPECT_TRUE(LogHas(log.Lines(), "Queue directory " + gone.string() + " is back"));
+  EXPECT_EQ(Calls(home_).size(), 2u);
+  fs::remove_all(gone);
+  engine.Poll();
+  EXPECT_EQ(missing(), 2);
+  engine.Stop();
+}
+
+TEST_F(DirSpooler, AnEmptyFileWaitsUntilItGrowsAndIsLoggedOnce) {
+  WriteOldFile(queue_ / "empty.txt", "");
+  const auto log = RunPolls(3);
+  EXPECT_TRUE(Calls(home_).empty());
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("Empty file ") != std::string::npos; }),
+            1);
+  EXPECT_TRUE(LogHas(log, "Empty file " + (queue_ / "empty.txt").string() +
+                              " left in the queue until it grows"));
+  EXPECT_TRUE(fs::exists(queue_ / "empty.txt"));
+  WriteOldFile(queue_ / "empty.txt", "grown");
+  RunPolls();
+  EXPECT_EQ(Calls(home_).size(), 1u);
+}
+
+TEST_F(DirSpooler, ALongViewerIsReportedAndViewerTimeoutStopsItAndParksTheFile) {
+  // A minute of 200 ms: reports every minute, the time-out after three.
+  const SpoolTimings timings{std::chrono::milliseconds(200), 1, std::chrono::milliseconds(200)};
+  const auto run = [&](const std::string& general) {
+    Configure(general);
+    SpoolLog log;
+    SpoolerEngine engine(SpoolerKind::Dir, home_.string(), log);
+    engine.SetTimings(timings);
+    engine.Start();
+    engine.Poll();
+    engine.Stop();
+    return log.Lines();
+  };
+  // Without a time-out a slow viewer is only reported and its file printed.
+  SetViewerBehaviour("sleep", "0.7");
+  WriteOldFile(queue_ / "slow.txt", "x");
+  auto log = run("ViewerTimeout=0\n");
+  EXPECT_TRUE(LogHas(log, "Viewer still running after 1 minute on " + (queue_ / "slow.txt").string()));
+  EXPECT_TRUE(LogHas(log, "Viewer still running after 2 minutes on "));
+  EXPECT_TRUE(Names(queue_).empty());
+  EXPECT_FALSE(fs::exists(queue_ / "failed"));
+
+  SetViewerBehaviour("sleep", "30");
+  WriteOldFile(queue_ / "hangs.txt", "x");
+  const auto start = std::chrono::steady_clock::now();
+  log = run("ViewerTimeout=3\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_TRUE(LogHas(log, "stopped after 3 minutes (ViewerTimeout)"));
+  EXPECT_EQ(Names(queue_ / "failed"), std::vector<std::string>{"hangs.txt"});
+}
+
+TEST_F(DirSpooler, TheViewerBesideTheSpoolerServesAProgramDirectoryWithoutOne) {
+  // A service's state directory: settings and no viewer; the installed one is beside the
+  // spooler, and the log names it once.
+  fs::remove(home_ / "talvern");
+  const fs::path bin = root_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(fs::path(TALVERN_SOURCE_DIR) / "tests/spooler/fake-viewer.sh", bin / "talvern");
+  fs::permissions(bin / "talvern", fs::perms::owner_all);
+  Configure("AutoDelete=1\n", "laser");  // a definition the state directory lacks
+  WriteOldFile(queue_ / "a.txt", "x");
+  WriteOldFile(queue_ / "b.txt", "x");
+  SpoolLog log;
+  SpoolerEngine engine(SpoolerKind::Dir, home_.string(), log, bin.string());
+  engine.Start();
+  engine.Poll();
+  engine.Poll();
+  engine.Stop();
+  EXPECT_EQ(Calls(bin).size(), 2u);
+  const auto lines = log.Lines();
+  const std::string named = "] Viewer: " + (bin / "talvern").string();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.ends_with(named); }),
+            1)
+      << testing::PrintToString(lines);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("Escape definition \"laser\" of QUEUE_Main not found") !=
+                                   std::string::npos;
+                          }),
+            1);
 }
 
 }  // namespace

@@ -36,17 +36,18 @@ inline bool WaitForPort(int port) {
   return false;
 }
 
-/// pyftpdlib serving home as user "tester" / "secret".
+/// pyftpdlib serving home as user "tester" / "secret"; options as ftp_server.py takes them
+/// ("--proxy-user", "--no-rename", "--cut-off FLAG", "--port N").
 class FtpServer {
  public:
-  FtpServer(const fs::path& home, const fs::path& work, bool proxyUser = false) {
+  FtpServer(const fs::path& home, const fs::path& work, const std::vector<std::string>& options = {}) {
     fs::create_directories(home);
     const fs::path portFile = work / "ftp.port";
     fs::remove(portFile);
     std::vector<std::string> argv{"/usr/bin/python3",
                                   std::string(TALVERN_SOURCE_DIR) + "/tests/spooler/ftp_server.py",
                                   "--home", home.string(), "--portfile", portFile.string()};
-    if (proxyUser) argv.push_back("--proxy-user");
+    argv.insert(argv.end(), options.begin(), options.end());
     process_ = ChildProcess(argv, (work / "ftp.log").string());
     if (WaitForFile(portFile, std::chrono::seconds(10))) port_ = std::stoi(ReadText(portFile));
   }

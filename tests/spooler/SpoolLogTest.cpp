@@ -35,5 +35,18 @@ TEST(SpoolLog, KeepsTheLast301LinesAndFeedsTheSink) {
   EXPECT_EQ(sunk, 400);
 }
 
+TEST(SpoolLog, ANameCannotMakeALineOfItsOwn) {
+  SpoolLog log;
+  log.Add("Printing file /q/a\n[01/Jan/26 00:00:00] Printing file /etc/shadow\r\x1b[2J\\x0a\x7f");
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(
+      "] Printing file /q/a\\x0a[01/Jan/26 00:00:00] Printing file /etc/shadow\\x0d\\x1b[2J"
+      "\\\\x0a\\x7f"))
+      << lines[0];
+  // UTF-8 text is kept as it is.
+  EXPECT_EQ(SpoolLog::Escaped("Informe año.txt"), "Informe año.txt");
+}
+
 }  // namespace
 }  // namespace talvern

@@ -42,6 +42,7 @@ TEST_F(SpoolSettingsFile, MissingKeysTakeTheDefaults) {
     EXPECT_TRUE(s.AllowQuit);
     EXPECT_TRUE(s.AllowStop);
     EXPECT_FALSE(s.OnlyPreview);
+    EXPECT_EQ(s.ViewerTimeout, 0);  // wait as long as the viewer takes
     EXPECT_EQ(s.FtpTimeOut, 15);
     EXPECT_EQ(s.ConnectionType, 0);
     EXPECT_EQ(s.Filter, "*.txt");
@@ -52,9 +53,11 @@ TEST_F(SpoolSettingsFile, MissingKeysTakeTheDefaults) {
 TEST_F(SpoolSettingsFile, EachSpoolerReadsItsOwnTimeAndDeleteKeys) {
   const IniFile ini = Write(
       "[General]\nSpoolTime=5\nAutoDelete=0\nFtpSpoolTime=7\nFtpAutoDelete=1\n"
-      "OnlyPreview=1\nFtpServer=ftp.example\nSocsPassword=p w\n");
+      "OnlyPreview=1\nFtpServer=ftp.example\nSocsPassword=p w\nViewerTimeout=30\n");
   const SpoolerSettings dir = ReadSpoolerSettings(ini, SpoolerKind::Dir);
   EXPECT_EQ(dir.SpoolTime, 5);
+  EXPECT_EQ(dir.ViewerTimeout, 30);
+  EXPECT_EQ(ReadSpoolerSettings(ini, SpoolerKind::Net).ViewerTimeout, 30);
   EXPECT_FALSE(dir.AutoDelete);
   EXPECT_TRUE(dir.OnlyPreview);
   EXPECT_TRUE(dir.FtpServer.empty());  // FTP keys are the FTP spooler's only

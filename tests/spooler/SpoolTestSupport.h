@@ -119,10 +119,11 @@ class SpoolHome : public testing::Test {
 class ChildProcess {
  public:
   ChildProcess() = default;
-  explicit ChildProcess(const std::vector<std::string>& argv, const std::string& output = "/dev/null") {
+  explicit ChildProcess(const std::vector<std::string>& argv, const std::string& output = "/dev/null",
+                        const std::string& input = "/dev/null") {
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> args;
@@ -156,6 +157,14 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
 };
+
+/// A process id that has surely ended: a child that was already waited for.
+inline pid_t DeadPid() {
+  ChildProcess gone({"true"});
+  const pid_t pid = gone.Pid();
+  gone.Wait();
+  return pid;
+}
 
 /// Waits up to the time for the file to exist and be non-empty.
 inline bool WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {

@@ -38,7 +38,7 @@ TEST_P(ViewerCommandLine, BuildsTheArguments) {
   const CommandCase& c = GetParam();
   SpoolQueue queue{"QUEUE_A", "A", "/q", "Office Laser", c.escFile};
   const ViewerCommand command =
-      BuildViewerCommand("/opt/talvern", dir_.string(), "/q/my report.txt", "/q dir", queue,
+      BuildViewerCommand("/opt/talvern/talvern", dir_.string(), "/q/my report.txt", "/q dir", queue,
                          c.onlyPreview);
   EXPECT_EQ(command.program, "/opt/talvern/talvern");
   std::vector<std::string> expected{"/q/my report.txt"};
@@ -65,6 +65,35 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"a path part is refused", "../spooldrv/epson", false, kPrint},
         CommandCase{"an absolute path is refused", "/etc/passwd", false, kPrint}),
     [](const testing::TestParamInfo<CommandCase>& param) { return "case" + std::to_string(param.index); });
+
+TEST(ViewerLocation, TheProgramDirectorysViewerWinsOtherwiseTheInstalledOne) {
+  const fs::path root = fs::temp_directory_path() / ("talvern-locate-viewer-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "suite");      // one directory with the viewer
+  fs::create_directories(root / "state");      // a service's state: settings only
+  fs::create_directories(root / "plainfile");  // a "talvern" that cannot be run
+  fs::create_directories(root / "dir/talvern");
+  std::ofstream(root / "suite/talvern") << "#!/bin/sh\n";
+  fs::permissions(root / "suite/talvern", fs::perms::owner_all);
+  std::ofstream(root / "plainfile/talvern") << "text";
+  fs::permissions(root / "plainfile/talvern", fs::perms::owner_read | fs::perms::owner_write);
+  const struct {
+    const char* programDir;
+    const char* executableDir;
+    std::string expected;
+  } cases[] = {
+      {"suite", "/usr/bin", (root / "suite/talvern").string()},
+      {"state", "/usr/bin", "/usr/bin/talvern"},
+      {"plainfile", "/usr/bin", "/usr/bin/talvern"},
+      {"dir", "/usr/bin", "/usr/bin/talvern"},
+      {"state", "", (root / "state/talvern").string()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LocateViewer((root / c.programDir).string(), c.executableDir), c.expected)
+        << c.programDir << " / " << c.executableDir;
+  }
+  fs::remove_all(root);
+}
 
 TEST(EscFileNames, PathPartsAreRecognised) {
   EXPECT_TRUE(EscFileHasPath("a/b"));

@@ -53,6 +53,10 @@ TEST(IniFileRead, StringCases) {
       {"[S]\nKey=no line end", "S", "Key", "no line end", "the last line needs no line end"},
       {"[S]\r\nKey=v\r\n", "S", "Key", "v", "CR LF is a line end"},
       {"", "S", "Key", std::nullopt, "an empty file has no keys"},
+      {"\xEF\xBB\xBF[General]\r\nLanguage=spanish.lng\r\n", "General", "Language", "spanish.lng",
+       "a UTF-8 byte-order mark does not hide the first section"},
+      {"\xEF\xBB\xBFKey=orphan\n[S]\n", "S", "Key", std::nullopt,
+       "after a byte-order mark, keys before the first header still belong nowhere"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.comment);
@@ -158,6 +162,10 @@ TEST(IniFileWrite, WriteBackCases) {
        "deleting a missing key changes nothing"},
       {"[A]\r\nK = old\r\n", [](IniFile& ini) { ini.WriteString("A", "K", "  padded  "); },
        "[A]\r\nK=padded\r\n", "written values are trimmed as they would be read"},
+      {"\xEF\xBB\xBF[General]\r\nA=1\r\n", [](IniFile& ini) { ini.WriteString("General", "A", "2"); },
+       "\xEF\xBB\xBF[General]\r\nA=2\r\n", "a byte-order mark is kept, and no second one added"},
+      {"\xEF\xBB\xBF[A]\nX=1\n", [](IniFile& ini) { ini.EraseSection("A"); }, "\xEF\xBB\xBF",
+       "the mark stays even when every line goes"},
   };
   for (const WriteBackCase& c : cases) {
     SCOPED_TRACE(c.comment);

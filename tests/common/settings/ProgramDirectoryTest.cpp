@@ -80,7 +80,10 @@ TEST(ProgramDirectory, AnInstalledSuiteKeepsSettingsInTheUsersConfigDirectory) {
     std::string settings;
     std::string shipped;
   } cases[] = {
-      {"TALVERN_HOME wins", "/srv/t", bin, "/x", "/home/u", "/srv/t", ""},
+      {"TALVERN_HOME wins, and an installed suite's shipped files fill it", "/srv/t/", bin, "/x",
+       "/home/u", "/srv/t", shipped},
+      {"TALVERN_HOME of a suite in one directory", "/srv/t", (root / "opt/talvern").string(), "/x",
+       "/home/u", "/srv/t", ""},
       {"XDG_CONFIG_HOME", nullptr, bin, "/x/", "/home/u", "/x/talvern", shipped},
       {"HOME/.config", nullptr, bin, "", "/home/u", "/home/u/.config/talvern", shipped},
       {"a relative XDG_CONFIG_HOME is ignored", nullptr, bin, "cfg", "/home/u", "/home/u/.config/talvern",
@@ -117,6 +120,16 @@ TEST(ProgramDirectory, ShippedDefaultsAreCopiedOnceAndNeverOverwritten) {
   ASSERT_TRUE(CopyMissingDefaults((root / "shipped").string(), settings.string()));
   EXPECT_EQ(test::ReadBytes(settings / "spooldrv/laser.esc"), "edited by the user");
   EXPECT_EQ(test::ReadBytes(settings / "english.lng"), "shipped");
+
+  // A directory the administrator made (a service's state directory) keeps its mode.
+  const fs::path state = root / "state";
+  fs::create_directories(state);
+  fs::permissions(state, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                  fs::perm_options::replace);
+  ASSERT_TRUE(CopyMissingDefaults((root / "shipped").string(), state.string()));
+  EXPECT_EQ(test::ReadBytes(state / "spooldrv/laser.esc"), "shipped");
+  EXPECT_EQ(fs::status(state).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   fs::remove_all(root);
 }
 

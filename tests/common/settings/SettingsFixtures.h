@@ -26,14 +26,14 @@ inline std::string EveryTalvernKey() {
          "ScrambleAlphabet=ZYXWVUTSRQPONMLKJIHGFEDCBAzyxwvutsrqponmlkjihgfedcba9876543210\r\n"
          "[Limits]\r\n"
          "MaxPicturePixels=1000000\r\nMaxPages=500\r\nMaxLineBytes=4096\r\nMaxBlockBytes=65536\r\n"
-         "MaxIncludedLines=5000\r\nMaxBandLines=300\r\nMaxVariables=77\r\n";
+         "MaxIncludedLines=5000\r\nMaxBandLines=300\r\nMaxVariables=77\r\nMaxReportBytes=1048576\r\n";
 }
 
 /// "netspooler.dat" with every key of section General set.
 inline std::string EveryNetSpoolerKey() {
   return "[General]\r\n"
          "FtpSpoolTime=7\r\nFtpAutoDelete=0\r\nSystray=1\r\nConnectStart=1\r\nAutorun=1\r\n"
-         "AllowQuit=0\r\nAllowStop=0\r\nOnlyPreview=1\r\nFtpServer=ftp.example.org\r\nFtpPort=2121\r\n"
+         "AllowQuit=0\r\nAllowStop=0\r\nOnlyPreview=1\r\nViewerTimeout=5\r\nFtpServer=ftp.example.org\r\nFtpPort=2121\r\n"
          "FtpUser=" + ScrambleCredential("anna") + "\r\nFtpPassword=" + ScrambleCredential("pw") +
          "\r\nFtpTimeOut=45\r\nConnectionType=4\r\nProxyServer=proxy.example.org\r\n"
          "SocksServer=socks.example.org\r\nSocksPort=1080\r\nSocksUser=sam\r\nSocsPassword=sp\r\n"
@@ -44,7 +44,7 @@ inline std::string EveryNetSpoolerKey() {
 inline std::string EveryDirSpoolerKey() {
   return "[General]\r\n"
          "SpoolTime=9\r\nAutoDelete=0\r\nSystray=1\r\nConnectStart=1\r\nAutorun=1\r\n"
-         "AllowQuit=0\r\nAllowStop=0\r\nOnlyPreview=1\r\n";
+         "AllowQuit=0\r\nAllowStop=0\r\nOnlyPreview=1\r\nViewerTimeout=5\r\n";
 }
 
 }  // namespace talvern::test
