@@ -23,17 +23,22 @@ std::filesystem::path InTool(const std::filesystem::path& dir, std::string_view 
   return dir / std::string(name);
 }
 
-void CheckValue(std::string_view what, std::string_view value) {
-  if (auto problem = ValueProblem(value)) {
-    throw ConfigError("Cannot store " + std::string(what) + ": " + *problem);
-  }
-}
-
 // The spooler times as stored: what is not a positive number takes the tab's fallback.
 SpoolerSettings WithValidTimes(SpoolerSettings s) {
   if (s.SpoolTime <= 0) s.SpoolTime = kSpoolTimeFallback;
   if (s.FtpTimeOut <= 0) s.FtpTimeOut = kFtpTimeOutFallback;
   return s;
+}
+
+// A value the format cannot hold is refused before any file is written.
+template <typename Root>
+void CheckValues(std::string_view file, SettingsTable<Root> table, const Root& root) {
+  for (const SettingKey<Root>& key : table) {
+    if (auto problem = ValueProblem(StoredText(key, root))) {
+      throw ConfigError("Cannot store " + std::string(key.key) + " of section " +
+                        std::string(key.section) + " in " + std::string(file) + ": " + *problem);
+    }
+  }
 }
 
 std::string DefBytes(const std::string& utf8) {
@@ -45,10 +50,41 @@ std::string DefBytes(const std::string& utf8) {
   return bytes;
 }
 
-void UpdateAutostart(AutostartEntries& entries, std::string_view name, bool on,
+// The memo's lines with the file's own line end (the memo knows only "\n").
+std::string WithLineEnd(std::string_view text, std::string_view lineEnd) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n') {
+      out += lineEnd;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string LineEndOf(std::string_view content) {
+  const std::size_t brk = content.find('\n');
+  if (brk == std::string_view::npos) return "\r\n";
+  return brk > 0 && content[brk - 1] == '\r' ? "\r\n" : "\n";
+}
+
+ColorScheme AsScheme(const std::array<Color, kSchemeSeriesCount>& colors) {
+  ColorScheme scheme;
+  for (std::size_t i = 0; i < kSchemeSeriesCount; ++i) scheme[i] = colors[i];
+  return scheme;
+}
+
+// Creates or removes a spooler's autostart entry when the box changed or the entry does
+// not start what it should (none, another program).
+void UpdateAutostart(AutostartEntries& entries, std::string_view name, bool on, bool changed,
                      const std::filesystem::path& program) {
+  const std::optional<std::vector<std::string>> wanted =
+      on ? std::optional(std::vector<std::string>{program.string()}) : std::nullopt;
+  if (!changed && entries.Read(name) == wanted) return;
   if (on) {
-    entries.Write(name, {program.string()});
+    entries.Write(name, *wanted);
   } else {
     entries.Delete(name);
   }
@@ -97,38 +133,30 @@ void ConfigModel::Load() {
   const RegularFileRead read = ReadRegularFile(def, kMaxSettingsFileBytes);
   if (read.ok()) {
     TalvernDef = Win1252ToUtf8(read.content);
+    defLineEnd_ = LineEndOf(read.content);
   } else if (read.status == RegularFileStatus::Missing) {
     TalvernDef.clear();
+    defLineEnd_ = "\r\n";
   } else {
     throw SettingsFileError("Cannot read " + read.problem);
   }
 
   Net = ReadSpoolerSettings(IniFile(InTool(toolDir_, kNetSpoolerSettingsName)), SpoolerKind::Net);
   Dir = ReadSpoolerSettings(IniFile(InTool(toolDir_, kDirSpoolerSettingsName)), SpoolerKind::Dir);
+  KeepAsShown();
   loaded_ = true;
 }
 
+ConfigModel::Values ConfigModel::Current() const {
+  return {Talvern, ChartColors, TalvernDef, WithValidTimes(Net), WithValidTimes(Dir)};
+}
+
+void ConfigModel::KeepAsShown() { shown_ = Current(); }
+
 void ConfigModel::Check() const {
-  const GeneralSettings& g = Talvern.General;
-  for (const auto& [what, value] : std::initializer_list<std::pair<const char*, const std::string*>>{
-           {"the language", &g.Language}, {"the export directory", &g.ExportDir},
-           {"the temporary directory", &g.TempDir}, {"the skin", &g.Skin},
-           {"the SMTP host", &Talvern.Email.Host}, {"the SMTP port", &Talvern.Email.Port},
-           {"the sender", &Talvern.Email.From}, {"the SMTP user", &Talvern.Email.Username},
-           {"the SMTP password", &Talvern.Email.Password},
-           {"the web-reports host", &Talvern.WebRep.Hostname},
-           {"the web-reports port", &Talvern.WebRep.Port},
-           {"the web-reports user", &Talvern.WebRep.Username},
-           {"the web-reports password", &Talvern.WebRep.Password},
-           {"the FTP spooler's temporary directory", &Net.TempDir},
-           {"the extension filter", &Net.Filter}, {"the FTP server", &Net.FtpServer},
-           {"the FTP port", &Net.FtpPort}, {"the FTP user", &Net.FtpUser},
-           {"the FTP password", &Net.FtpPassword}, {"the proxy server", &Net.ProxyServer},
-           {"the SOCKS server", &Net.SocksServer}, {"the SOCKS port", &Net.SocksPort},
-           {"the SOCKS user", &Net.SocksUser}, {"the SOCKS password", &Net.SocksPassword}}) {
-    CheckValue(what, *value);
-  }
-  DefBytes(TalvernDef);
+  CheckValues(kSettingsFileName, TalvernSettingsKeys(), Talvern);
+  CheckValues(kNetSpoolerSettingsName, SpoolerSettingsKeys(SpoolerKind::Net), Net);
+  CheckValues(kDirSpoolerSettingsName, SpoolerSettingsKeys(SpoolerKind::Dir), Dir);
 }
 
 void ConfigModel::Save() {
@@ -137,27 +165,49 @@ void ConfigModel::Save() {
                       "shown would replace them");
   }
   Check();
-  IniFile talvern(InTool(toolDir_, kSettingsFileName));
-  WriteTalvernSettings(talvern, Talvern);
-  // A directory is stored with its separator; an empty one stays empty, never "/".
-  talvern.WriteString(kGeneral, "TempDir", WithTrailingSeparator(Talvern.General.TempDir));
-  ColorScheme scheme;
-  for (std::size_t i = 0; i < kSchemeSeriesCount; ++i) scheme[i] = ChartColors[i];
-  WriteColorScheme(talvern, kChartScheme, scheme);
-  talvern.Save();
+  const Values now = Current();
+  const std::filesystem::path talvernPath = InTool(toolDir_, kSettingsFileName);
+  const std::filesystem::path defPath = InTool(toolDir_, kDefaultsFileName);
+  const std::filesystem::path netPath = InTool(toolDir_, kNetSpoolerSettingsName);
+  const std::filesystem::path dirPath = InTool(toolDir_, kDirSpoolerSettingsName);
 
-  WriteFileAtomically(InTool(toolDir_, kDefaultsFileName), DefBytes(TalvernDef));
+  // The edits are collected first, so that a read-only file is found before any is written.
+  IniFile talvern(talvernPath);
+  const bool talvernChanged =
+      WriteChangedSettings(talvern, TalvernSettingsKeys(), shown_.Talvern, now.Talvern) +
+          WriteChangedColors(talvern, kChartScheme, AsScheme(shown_.ChartColors),
+                             AsScheme(now.ChartColors)) >
+      0;
+  const bool defChanged = now.TalvernDef != shown_.TalvernDef;
+  const std::string defBytes = defChanged ? DefBytes(WithLineEnd(now.TalvernDef, defLineEnd_)) : "";
+  IniFile net(netPath);
+  const bool netChanged =
+      WriteChangedSettings(net, SpoolerSettingsKeys(SpoolerKind::Net), shown_.Net, now.Net) > 0;
+  IniFile dir(dirPath);
+  const bool dirChanged =
+      WriteChangedSettings(dir, SpoolerSettingsKeys(SpoolerKind::Dir), shown_.Dir, now.Dir) > 0;
+  for (const auto& [changed, path] : {std::pair{talvernChanged, &talvernPath},
+                                      std::pair{defChanged, &defPath},
+                                      std::pair{netChanged, &netPath},
+                                      std::pair{dirChanged, &dirPath}}) {
+    if (changed) CheckReplaceable(*path);
+  }
 
-  IniFile net(InTool(toolDir_, kNetSpoolerSettingsName));
-  WriteSpoolerSettings(net, SpoolerKind::Net, WithValidTimes(Net));
-  net.SetOwnerOnly(true);  // FTP and SOCKS credentials
-  net.Save();
-  UpdateAutostart(autostart_, kFtpSpoolerAutorunName, Net.Autorun, programsDir_ / "netspooler");
-
-  IniFile dir(InTool(toolDir_, kDirSpoolerSettingsName));
-  WriteSpoolerSettings(dir, SpoolerKind::Dir, WithValidTimes(Dir));
-  dir.Save();
-  UpdateAutostart(autostart_, kWinSpoolerAutorunName, Dir.Autorun, programsDir_ / "dirspooler");
+  if (talvernChanged) talvern.Save();
+  if (defChanged) {
+    const SettingsWriteLock lock(defPath);
+    WriteFileAtomically(defPath, defBytes);
+  }
+  if (netChanged) {
+    net.SetOwnerOnly(true);  // FTP and SOCKS credentials
+    net.Save();
+  }
+  UpdateAutostart(autostart_, kFtpSpoolerAutorunName, now.Net.Autorun,
+                  now.Net.Autorun != shown_.Net.Autorun, programsDir_ / "netspooler");
+  if (dirChanged) dir.Save();
+  UpdateAutostart(autostart_, kWinSpoolerAutorunName, now.Dir.Autorun,
+                  now.Dir.Autorun != shown_.Dir.Autorun, programsDir_ / "dirspooler");
+  shown_ = now;
 }
 
 void ConfigModel::RecordToolPath(UserRegistry& registry) const {

@@ -5,15 +5,22 @@
 // - Load() reads "talvern.dat" (sections General, Email, WebRep, Scheme1), "netspooler.dat",
 //   "dirspooler.dat" and "TALVERN.DEF" from the tool directory, and fills the language,
 //   skin and escape-definition lists. Missing files and keys give the defaults.
-// - Save() is the "&Ok" of the window: it checks everything first and throws ConfigError
-//   without writing anything when a value cannot be stored (a line break, a character of
-//   TALVERN.DEF that Windows-1252 lacks); then it writes the keys of the tool's tables,
-//   the 200 chart colours, TALVERN.DEF, both spooler files and the autostart entries. Keys
-//   it does not edit are left as they are (each file is saved as a read-modify-write).
-//   Files that hold passwords are written readable by their owner only.
+// - Save() is the "&Ok" of the window. It writes only what was changed since the values
+//   were shown (Load(), or KeepAsShown() after the window filled its controls): each
+//   changed key of the files' tables, each changed chart colour, TALVERN.DEF when its text
+//   changed. Each file is saved onto its content at that moment under the settings lock,
+//   so keys another program saved meanwhile are kept, and a key changed on both sides
+//   takes this tool's value. A file with nothing changed is not touched at all.
+// - Before writing anything, Save() checks every value and every file it will write, and
+//   throws without writing when a value cannot be stored (a line break, a character of
+//   TALVERN.DEF that Windows-1252 lacks: ConfigError) or a file is read-only
+//   (SettingsFileError naming it). Files that hold passwords are written readable by their
+//   owner only; others keep their mode.
 // - Nothing is written by Load() or by the queue and escape stores' readers. "&Cancel"
 //   is: do not call Save(); RecordToolPath runs after both.
-// - Text is UTF-8 in the structs except TALVERN.DEF's bytes on disk, which are Windows-1252.
+// - The settings structs hold the files' bytes (Windows-1252 for the files shared with the
+//   Windows tools); the window converts for display. TalvernDef is UTF-8 text; the file
+//   is Windows-1252 and keeps the line end it had (CR LF for a new file).
 #pragma once
 
 #include <array>
@@ -39,9 +46,8 @@ class ConfigError : public std::runtime_error {
 /// Choices of the "PDF Fonts" list, in index order.
 inline const std::vector<std::string> kPdfFontChoices = {"Internals", "Linked", "Embedded", "Images"};
 /// Choices of the "Authentication" list, in index order.
-inline const std::vector<std::string> kMailAuthChoices = {
-    "smtpAuthNone",     "smtpAuthPlain", "smtpAuthLogin",     "smtpAuthCramMD5",
-    "smtpAuthCramSha1", "smtpAuthNtlm",  "smtpAuthAutoSelect"};
+inline const std::vector<std::string> kMailAuthChoices = {"None", "Plain", "Login", "CRAM-MD5",
+                                                          "CRAM-SHA1", "NTLM", "Automatic"};
 /// Choices of the SSL "Type" list, in index order.
 inline const std::vector<std::string> kSslTypeChoices = {"None", "Implicit (TLS Connection)",
                                                          "Explicit (STARTTLS)"};
@@ -71,8 +77,10 @@ class ConfigModel {
   /// Reads every file (the window's FormShow); throws SettingsFileError for a file that
   /// exists but cannot be read.
   void Load();
-  /// Writes every file (the window's "&Ok"); throws ConfigError or SettingsFileError, and
-  /// ConfigError without writing anything unless the last Load() read every file.
+  /// Takes the current values as the ones shown: Save() writes what changes after this.
+  void KeepAsShown();
+  /// Writes what changed (the window's "&Ok"); throws ConfigError or SettingsFileError,
+  /// and ConfigError without writing anything unless the last Load() read every file.
   void Save();
   /// Records the tool directory as value "Path" of the suite's registry key (FormClose).
   void RecordToolPath(UserRegistry& registry) const;
@@ -84,7 +92,7 @@ class ConfigModel {
   /// Escape-definition names (file names up to their first dot) of "spooldrv".
   std::vector<std::string> EscNames;
 
-  /// Sections General, Email and WebRep of "talvern.dat".
+  /// Sections General, Email, WebRep and Limits of "talvern.dat".
   TalvernSettings Talvern;
   /// Chart colour scheme 1, series 1 to 200; a missing key shows the chart's own colour.
   std::array<Color, kSchemeSeriesCount> ChartColors{};
@@ -96,9 +104,21 @@ class ConfigModel {
   SpoolerSettings Dir;
 
  private:
+  // The values as shown to the user; Save() writes what differs from them.
+  struct Values {
+    TalvernSettings Talvern;
+    std::array<Color, kSchemeSeriesCount> ChartColors{};
+    std::string TalvernDef;
+    SpoolerSettings Net;
+    SpoolerSettings Dir;
+  };
+  Values Current() const;
   void Check() const;
 
   std::filesystem::path toolDir_;
+  Values shown_;
+  // The line end of TALVERN.DEF, kept when it is saved.
+  std::string defLineEnd_ = "\r\n";
   // Set when every file was read: a model that shows defaults in place of a file it could
   // not read must not write them over that file and its neighbours.
   bool loaded_ = false;

@@ -1,5 +1,8 @@
 #include "config/QueueStore.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "common/settings/IniFile.h"
@@ -7,6 +10,21 @@
 #include "config/ConfigValues.h"
 
 namespace talvern {
+
+std::optional<std::string> QueueDirectoryProblem(const std::string& dir) {
+  struct stat info {};
+  if (dir.empty() || ::stat(dir.c_str(), &info) != 0) {
+    return "The queue directory \"" + dir + "\" does not exist.";
+  }
+  if (!S_ISDIR(info.st_mode)) return "\"" + dir + "\" is not a directory.";
+  const bool writable = ::geteuid() == 0 ? (info.st_mode & 0222) != 0
+                                         : ::access(dir.c_str(), W_OK | X_OK) == 0;
+  if (!writable) {
+    return "The queue directory \"" + dir +
+           "\" is not writable: the spooler cannot remove the reports it has printed.";
+  }
+  return std::nullopt;
+}
 
 std::vector<std::string> QueueStore::Names() const {
   std::vector<std::string> names;

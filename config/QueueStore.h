@@ -23,6 +23,11 @@ namespace talvern {
 /// Message when a queue is saved without a name.
 inline constexpr std::string_view kQueueNameMissing = "Necessary section name";
 
+/// Why a local queue directory will not serve the directory spooler (it does not exist, is
+/// no directory, or the spooler could not remove printed files from it), or nothing.
+/// Root counts as unable to write a directory that has no write bit at all.
+std::optional<std::string> QueueDirectoryProblem(const std::string& dir);
+
 /// The queues of one spooler settings file.
 class QueueStore {
  public:

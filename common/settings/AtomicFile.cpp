@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -100,7 +101,33 @@ mode_t FinalMode(const std::filesystem::path& path, FileAccess access) {
   return mode;
 }
 
+// Gives the new file the owner and group of the file it replaces when they differ from
+// the writer's (root saving a user's file); a writer that may not do so keeps its own.
+void KeepOwner(int fd, const std::filesystem::path& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) != 0) return;
+  if (existing.st_uid == ::geteuid() && existing.st_gid == ::getegid()) return;
+  if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    // Not permitted for an ordinary user: the file is theirs after the save, as before.
+  }
+}
+
 }  // namespace
+
+void CheckReplaceable(const std::filesystem::path& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) != 0) return;  // a new file: the directory decides
+  // The rename that replaces the file needs only the directory's permission, so the file's
+  // own read-only mark is checked here. Root passes access() for every file: for it a
+  // file without any write bit counts as read-only.
+  const bool writable = ::geteuid() == 0 ? (existing.st_mode & 0222) != 0
+                                         : ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if (writable) return;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(existing.st_mode & 07777));
+  throw SettingsFileError("Cannot write settings file " + path.string() + ": it is read-only (mode " +
+                          mode + "); nothing was saved");
+}
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -139,6 +166,7 @@ SettingsWriteLock::~SettingsWriteLock() { ::close(fd_); }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          FileAccess access) {
+  CheckReplaceable(path);
   // Not a structured binding: the lambda below captures the name, which C++20 forbids.
   const auto created = CreateTemporaryBeside(path);
   const auto& temp = created.second;
@@ -148,6 +176,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     throw SettingsFileError(Failure("Cannot write settings file", path, error));
   };
   if (::fchmod(fd.get(), FinalMode(path, access)) != 0) fail(errno);
+  KeepOwner(fd.get(), path);
   if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) fail(errno);
   if (fd.Close() != 0) fail(errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno);

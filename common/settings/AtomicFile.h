@@ -6,7 +6,12 @@
 //   beside the target, are flushed to disk, and replace the target with one rename. After a
 //   crash the target holds either the old or the new content (a stray temporary file named
 //   "<target>.tmp<pid>-<n>" may remain).
-// - An existing target keeps its permission bits; a new one gets 0666 less the umask.
+// - A target the user cannot write (no write permission for the user: mode 0444, say) is
+//   never replaced, even though the rename would be allowed by the directory alone: the
+//   write throws SettingsFileError naming the file and nothing changes. Root counts as
+//   unable to write a file that has no write bit at all.
+// - An existing target keeps its permission bits (and, where the process may set them,
+//   its owner and group); a new one gets 0666 less the umask.
 //   With FileAccess::OwnerOnly (files that hold a password) a new target gets 0600 and an
 //   existing one loses its group and other bits. The temporary file has the final mode
 //   before the first byte is written, so no reader ever sees a secret under looser bits.
@@ -25,6 +30,9 @@ namespace talvern {
 
 /// Whole content of a file, or nothing when it does not exist; throws when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+/// Throws SettingsFileError naming path when it exists and the user may not write it.
+void CheckReplaceable(const std::filesystem::path& path);
 
 /// Who may read a settings file that is written.
 enum class FileAccess {

@@ -85,4 +85,28 @@ void WriteColorScheme(IniFile& ini, int schemeNumber, const ColorScheme& scheme)
   }
 }
 
+std::size_t WriteChangedColors(IniFile& ini, int schemeNumber, const ColorScheme& before,
+                               const ColorScheme& after) {
+  const std::string section = SchemeSectionName(schemeNumber);
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] == before[i]) continue;
+    if (after[i]) {
+      ini.WriteString(section, SeriesKey(i), ColorToSchemeText(*after[i]));
+    } else {
+      ini.DeleteKey(section, SeriesKey(i));
+    }
+    ++written;
+  }
+  return written;
+}
+
+std::string_view ColorWord(Color color) {
+  color &= 0xFFFFFF;
+  for (const NamedColor& named : kNamedColors) {
+    if (named.color == color) return named.name.substr(2);
+  }
+  return "Custom";
+}
+
 }  // namespace talvern

@@ -43,4 +43,14 @@ ColorScheme ReadColorScheme(const IniFile& ini, int schemeNumber);
 /// Writes the set colours of a scheme and removes the keys of the unset ones.
 void WriteColorScheme(IniFile& ini, int schemeNumber, const ColorScheme& scheme);
 
+/// Writes only the series whose colour differs between before and after (a colour that
+/// became unset removes its key); the other keys stay as the file has them. Returns how
+/// many series were written.
+std::size_t WriteChangedColors(IniFile& ini, int schemeNumber, const ColorScheme& before,
+                               const ColorScheme& after);
+
+/// The word a user reads for a colour: the standard name without its "cl" prefix
+/// ("Blue"), or "Custom" for any other colour.
+std::string_view ColorWord(Color color);
+
 }  // namespace talvern

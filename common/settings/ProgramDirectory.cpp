@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/settings/UserRegistry.h"
+
 namespace talvern {
 namespace {
 
@@ -42,7 +44,8 @@ ProgramLocations LocatePrograms(const char* talvernHome, const std::string& exec
   if (set(talvernHome)) return {WithoutTrailingSlash(talvernHome), shipped};
   if (shipped.empty()) return {WithoutTrailingSlash(executableDir), ""};
   std::string config;
-  if (set(xdgConfigHome)) {
+  // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules say.
+  if (set(xdgConfigHome) && xdgConfigHome[0] == '/') {
     config = WithoutTrailingSlash(xdgConfigHome);
   } else if (set(home)) {
     config = JoinPath(WithoutTrailingSlash(home), ".config");
@@ -81,6 +84,7 @@ bool CopyMissingDefaults(const std::string& shipped, const std::string& settings
 }
 
 std::string ProgramDirectory() {
+  SecureUserConfigDirectory();
   const ProgramLocations where = LocatePrograms(std::getenv("TALVERN_HOME"), ExecutableDirectory(),
                                                 std::getenv("XDG_CONFIG_HOME"),
                                                 std::getenv("HOME"));

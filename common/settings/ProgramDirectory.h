@@ -4,12 +4,15 @@
 // Contract:
 // - ProgramDirectory is "$TALVERN_HOME" when that is set and not empty. Otherwise, for an
 //   installed suite (its executable in "<prefix>/bin" beside "<prefix>/share/talvern"),
-//   it is the user's "$XDG_CONFIG_HOME/talvern" (default "~/.config/talvern"); and for a
-//   suite kept in one directory (a build tree, or an unpacked copy) it is the directory of
-//   the running executable. Never with a trailing "/" (except the root "/").
+//   it is the user's "$XDG_CONFIG_HOME/talvern" (default "~/.config/talvern", also when
+//   XDG_CONFIG_HOME is relative); and for a suite kept in one directory (a build tree, or
+//   an unpacked copy) it is the directory of the running executable. Never with a
+//   trailing "/" (except the root "/").
 // - For an installed suite the shipped files that the program directory lacks (escape
 //   definitions, languages, skins) are copied there from "<prefix>/share/talvern" first,
 //   for "$TALVERN_HOME" (a service's state directory) as for the user's directory.
+// - The user's configuration directory "$XDG_CONFIG_HOME/talvern" is set back to mode
+//   0700 at every start (SecureUserConfigDirectory); $TALVERN_HOME keeps its modes.
 // - ExecutableDirectory is where the programs themselves are: the spoolers start the
 //   viewer from there.
 // - The path helpers work on plain byte strings; they never touch the file system.
@@ -21,7 +24,8 @@
 namespace talvern {
 
 /// The directory holding the suite's settings, logs, languages, skins and definitions;
-/// throws std::runtime_error when the executable's path cannot be found.
+/// throws std::runtime_error when the executable's path cannot be found. Puts the user's
+/// configuration directory back to mode 0700 first (SecureUserConfigDirectory).
 std::string ProgramDirectory();
 
 /// The directory of the running executable; throws std::runtime_error when unknown.

@@ -35,9 +35,12 @@ struct ResourceLimits {
   /// MaxReportBytes: a print job of the CUPS filter larger than this is refused before it
   /// is read whole (the engine holds a report in memory; a print queue takes any sender's).
   std::int64_t MaxReportBytes = std::int64_t{256} << 20;
+  /// Field-wise equality.
+  bool operator==(const ResourceLimits&) const = default;
 };
 
-/// Reads the [Limits] section of the viewer's settings file.
+/// Reads the [Limits] section of the viewer's settings file (its keys are declared with
+/// the file's other keys in TalvernSettingsKeys()).
 ResourceLimits ReadResourceLimits(const IniFile& ini);
 
 }  // namespace talvern

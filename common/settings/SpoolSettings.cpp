@@ -22,18 +22,47 @@ constexpr std::string_view kScrambledAlphabet =
     "=nZxmXe)AQ";
 static_assert(kPlainAlphabet.size() == kScrambledAlphabet.size());
 
-std::string_view TimeKey(SpoolerKind kind) {
-  return kind == SpoolerKind::Net ? "FtpSpoolTime" : "SpoolTime";
-}
+using K = SettingKind;
+using S = SpoolerSettings;
 
-std::string_view AutoDeleteKey(SpoolerKind kind) {
-  return kind == SpoolerKind::Net ? "FtpAutoDelete" : "AutoDelete";
-}
+// Section, key, kind, member, control of the configuration tool. The FTP spooler keeps its
+// poll time and auto-delete switch under names of its own.
+constexpr SettingKey<S> kNetKeys[] = {
+    {kGeneral, "FtpSpoolTime", K::Integer, Field<&S::SpoolTime>, "txtSpoolTimeFTP"},
+    {kGeneral, "FtpAutoDelete", K::Boolean, Field<&S::AutoDelete>, "chkAutodeleteFTP"},
+    {kGeneral, "Systray", K::Boolean, Field<&S::Systray>, "chkSysTrayFTP"},
+    {kGeneral, "ConnectStart", K::Boolean, Field<&S::ConnectStart>, "chkConnectStartFTP"},
+    {kGeneral, "Autorun", K::Boolean, Field<&S::Autorun>, "chkAutorunFTP"},
+    {kGeneral, "AllowQuit", K::Boolean, Field<&S::AllowQuit>, "chkAllowQuitFTP"},
+    {kGeneral, "AllowStop", K::Boolean, Field<&S::AllowStop>, "chkAllowStopFTP"},
+    {kGeneral, "OnlyPreview", K::Boolean, Field<&S::OnlyPreview>, "chkOnlyPreviewFTP"},
+    {kGeneral, "ViewerTimeout", K::Integer, Field<&S::ViewerTimeout>, "txtViewerTimeoutFTP"},
+    {kGeneral, "FtpServer", K::Text, Field<&S::FtpServer>, "txtServerFTP"},
+    {kGeneral, "FtpPort", K::Text, Field<&S::FtpPort>, "txtPortFTP"},
+    {kGeneral, "FtpUser", K::Text, Field<&S::FtpUser>, "txtUserFTP", true},
+    {kGeneral, "FtpPassword", K::Password, Field<&S::FtpPassword>, "txtPasswordFTP", true},
+    {kGeneral, "FtpTimeOut", K::Integer, Field<&S::FtpTimeOut>, "txtTImeoutFTP"},
+    {kGeneral, "ConnectionType", K::Integer, Field<&S::ConnectionType>, "cmbConTypeFTP"},
+    {kGeneral, "ProxyServer", K::Text, Field<&S::ProxyServer>, "txtProxyServerFTP"},
+    {kGeneral, "SocksServer", K::Text, Field<&S::SocksServer>, "txtSocksServerFTP"},
+    {kGeneral, "SocksPort", K::Text, Field<&S::SocksPort>, "txtSocksPortFTP"},
+    {kGeneral, "SocksUser", K::Text, Field<&S::SocksUser>, "txtSocksUserFTP"},
+    {kGeneral, "SocsPassword", K::Password, Field<&S::SocksPassword>, "txtSocksPasswordFTP"},
+    {kGeneral, "TempDir", K::Directory, Field<&S::TempDir>, "txtTempDirFTP"},
+    {kGeneral, "Filter", K::Text, Field<&S::Filter>, "txtFilterFTP"},
+};
 
-std::string WithTrailingSlash(const std::string& dir) {
-  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir;
-  return dir + "/";
-}
+constexpr SettingKey<S> kDirKeys[] = {
+    {kGeneral, "SpoolTime", K::Integer, Field<&S::SpoolTime>, "txtSpoolTimeWIN"},
+    {kGeneral, "AutoDelete", K::Boolean, Field<&S::AutoDelete>, "chkAutoDeleteWIN"},
+    {kGeneral, "Systray", K::Boolean, Field<&S::Systray>, "chkSystrayWIN"},
+    {kGeneral, "ConnectStart", K::Boolean, Field<&S::ConnectStart>, "chkConnectStartWIN"},
+    {kGeneral, "Autorun", K::Boolean, Field<&S::Autorun>, "chkAutorunWIN"},
+    {kGeneral, "AllowQuit", K::Boolean, Field<&S::AllowQuit>, "chkAllowQuitWIN"},
+    {kGeneral, "AllowStop", K::Boolean, Field<&S::AllowStop>, "chkAllowStopWIN"},
+    {kGeneral, "OnlyPreview", K::Boolean, Field<&S::OnlyPreview>, "chkOnlyPreviewWIN"},
+    {kGeneral, "ViewerTimeout", K::Integer, Field<&S::ViewerTimeout>, "txtViewerTimeoutWIN"},
+};
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -74,59 +103,17 @@ std::filesystem::path SpoolerSettingsPath(SpoolerKind kind, const std::string& p
   return JoinPath(programDir, SpoolerSettingsFileName(kind));
 }
 
-SpoolerSettings ReadSpoolerSettings(const IniFile& ini, SpoolerKind kind) {
-  SpoolerSettings s;
-  s.SpoolTime = ini.ReadInteger(kGeneral, TimeKey(kind), s.SpoolTime);
-  s.AutoDelete = ini.ReadBool(kGeneral, AutoDeleteKey(kind), s.AutoDelete);
-  s.Systray = ini.ReadBool(kGeneral, "Systray", s.Systray);
-  s.ConnectStart = ini.ReadBool(kGeneral, "ConnectStart", s.ConnectStart);
-  s.Autorun = ini.ReadBool(kGeneral, "Autorun", s.Autorun);
-  s.AllowQuit = ini.ReadBool(kGeneral, "AllowQuit", s.AllowQuit);
-  s.AllowStop = ini.ReadBool(kGeneral, "AllowStop", s.AllowStop);
-  s.OnlyPreview = ini.ReadBool(kGeneral, "OnlyPreview", s.OnlyPreview);
-  s.ViewerTimeout = ini.ReadInteger(kGeneral, "ViewerTimeout", s.ViewerTimeout);
-  if (kind == SpoolerKind::Dir) return s;
+SettingsTable<SpoolerSettings> SpoolerSettingsKeys(SpoolerKind kind) {
+  if (kind == SpoolerKind::Net) return kNetKeys;
+  return kDirKeys;
+}
 
-  s.FtpServer = ini.ReadString(kGeneral, "FtpServer", s.FtpServer);
-  s.FtpPort = ini.ReadString(kGeneral, "FtpPort", s.FtpPort);
-  s.FtpUser = UnscrambleCredential(ini.ReadString(kGeneral, "FtpUser", ""));
-  s.FtpPassword = UnscrambleCredential(ini.ReadString(kGeneral, "FtpPassword", ""));
-  s.FtpTimeOut = ini.ReadInteger(kGeneral, "FtpTimeOut", s.FtpTimeOut);
-  s.ConnectionType = ini.ReadInteger(kGeneral, "ConnectionType", s.ConnectionType);
-  s.ProxyServer = ini.ReadString(kGeneral, "ProxyServer", s.ProxyServer);
-  s.SocksServer = ini.ReadString(kGeneral, "SocksServer", s.SocksServer);
-  s.SocksPort = ini.ReadString(kGeneral, "SocksPort", s.SocksPort);
-  s.SocksUser = ini.ReadString(kGeneral, "SocksUser", s.SocksUser);
-  s.SocksPassword = ini.ReadString(kGeneral, "SocsPassword", s.SocksPassword);
-  s.TempDir = ini.ReadString(kGeneral, "TempDir", s.TempDir);
-  s.Filter = ini.ReadString(kGeneral, "Filter", s.Filter);
-  return s;
+SpoolerSettings ReadSpoolerSettings(const IniFile& ini, SpoolerKind kind) {
+  return ReadSettings(ini, SpoolerSettingsKeys(kind));
 }
 
 void WriteSpoolerSettings(IniFile& ini, SpoolerKind kind, const SpoolerSettings& s) {
-  ini.WriteInteger(kGeneral, TimeKey(kind), s.SpoolTime);
-  ini.WriteBool(kGeneral, AutoDeleteKey(kind), s.AutoDelete);
-  ini.WriteBool(kGeneral, "Systray", s.Systray);
-  ini.WriteBool(kGeneral, "ConnectStart", s.ConnectStart);
-  ini.WriteBool(kGeneral, "Autorun", s.Autorun);
-  ini.WriteBool(kGeneral, "AllowQuit", s.AllowQuit);
-  ini.WriteBool(kGeneral, "AllowStop", s.AllowStop);
-  ini.WriteBool(kGeneral, "OnlyPreview", s.OnlyPreview);
-  if (kind == SpoolerKind::Dir) return;
-
-  ini.WriteString(kGeneral, "FtpServer", s.FtpServer);
-  ini.WriteString(kGeneral, "FtpPort", s.FtpPort);
-  ini.WriteString(kGeneral, "FtpUser", ScrambleCredential(s.FtpUser));
-  ini.WriteString(kGeneral, "FtpPassword", ScrambleCredential(s.FtpPassword));
-  ini.WriteInteger(kGeneral, "FtpTimeOut", s.FtpTimeOut);
-  ini.WriteInteger(kGeneral, "ConnectionType", s.ConnectionType);
-  ini.WriteString(kGeneral, "ProxyServer", s.ProxyServer);
-  ini.WriteString(kGeneral, "SocksServer", s.SocksServer);
-  ini.WriteString(kGeneral, "SocksPort", s.SocksPort);
-  ini.WriteString(kGeneral, "SocksUser", s.SocksUser);
-  ini.WriteString(kGeneral, "SocsPassword", s.SocksPassword);
-  ini.WriteString(kGeneral, "TempDir", WithTrailingSlash(s.TempDir));
-  ini.WriteString(kGeneral, "Filter", s.Filter);
+  WriteSettings(ini, SpoolerSettingsKeys(kind), s);
 }
 
 bool IsQueueSection(std::string_view section) {

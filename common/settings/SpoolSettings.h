@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/settings/IniFile.h"
+#include "common/settings/SettingsTable.h"
 
 namespace talvern {
 
@@ -52,7 +53,7 @@ struct SpoolerSettings {
   /// Open each report in the viewer's preview instead of printing it.
   bool OnlyPreview = false;
   /// Minutes after which a viewer that has not ended is stopped and its file parked as
-  /// failed; 0 waits as long as it takes. Set by hand (the configuration tool keeps it).
+  /// failed; 0 waits as long as it takes.
   int ViewerTimeout = 0;
 
   /// FTP host name or address.
@@ -105,6 +106,10 @@ std::string_view SpoolerSettingsFileName(SpoolerKind kind);
 
 /// The settings file in the program directory.
 std::filesystem::path SpoolerSettingsPath(SpoolerKind kind, const std::string& programDir);
+
+/// Every key of section "General" that the spooler has, with the configuration tool's
+/// control of each (declared once; the readers and writers loop over it).
+SettingsTable<SpoolerSettings> SpoolerSettingsKeys(SpoolerKind kind);
 
 /// Reads section "General" for that spooler, defaults where missing or malformed.
 SpoolerSettings ReadSpoolerSettings(const IniFile& ini, SpoolerKind kind);

@@ -14,90 +14,72 @@ namespace {
 constexpr std::string_view kGeneral = "General";
 constexpr std::string_view kEmail = "Email";
 constexpr std::string_view kWebRep = "WebRep";
+constexpr std::string_view kLimits = "Limits";
 
-// A switch is on only for the exact text "1"; "yes" or "2" are off.
-bool ReadSwitch(const IniFile& ini, std::string_view key) {
-  return ini.ReadString(kGeneral, key, "0") == "1";
-}
+using K = SettingKind;
+using S = TalvernSettings;
+using G = GeneralSettings;
+using E = EmailSettings;
+using W = WebRepSettings;
+using L = ResourceLimits;
+constexpr auto kG = &S::General;
+constexpr auto kE = &S::Email;
+constexpr auto kW = &S::WebRep;
+constexpr auto kL = &S::Limits;
+
+// Section, key, kind, member, control of the configuration tool.
+constexpr SettingKey<S> kKeys[] = {
+    {kGeneral, "AutoDelete", K::Switch, Field<kG, &G::AutoDelete>, "chkAutoDelete"},
+    {kGeneral, "ShowRules", K::Switch, Field<kG, &G::ShowRules>, "chkShowRules"},
+    {kGeneral, "AllowEmail", K::Boolean, Field<kG, &G::AllowEmail>, "chkAllowEmail"},
+    {kGeneral, "AllowWeb", K::Boolean, Field<kG, &G::AllowWeb>, "chkAllowWeb"},
+    {kGeneral, "SmallButtons", K::Boolean, Field<kG, &G::SmallButtons>, "chkSmallButtons"},
+    {kGeneral, "HandTool", K::Boolean, Field<kG, &G::HandTool>, "chkHandTool"},
+    {kGeneral, "MultiPage", K::Boolean, Field<kG, &G::MultiPage>, "chkMultipage"},
+    {kGeneral, "PDFcompress", K::Boolean, Field<kG, &G::PDFcompress>, "chkPDFcompress"},
+    {kGeneral, "PDFfonts", K::Integer, Field<kG, &G::PDFfonts>, "cmbPDFfonts"},
+    {kGeneral, "Language", K::Text, Field<kG, &G::Language>, "cmbIdioma"},
+    {kGeneral, "Skin", K::Text, Field<kG, &G::Skin>, "cmbSkin"},
+    {kGeneral, "ExportDir", K::Text, Field<kG, &G::ExportDir>, "txtExportDir"},
+    {kGeneral, "TempDir", K::Directory, Field<kG, &G::TempDir>, "txtTempDirV"},
+
+    {kEmail, "Host", K::Text, Field<kE, &E::Host>, "txtMailHostV"},
+    {kEmail, "Port", K::Text, Field<kE, &E::Port>, "txtMailPortV"},
+    {kEmail, "From", K::Text, Field<kE, &E::From>, "txtMailFromV"},
+    {kEmail, "Auth", K::Integer, Field<kE, &E::Auth>, "cmbMailAuthV"},
+    {kEmail, "Username", K::Text, Field<kE, &E::Username>, "txtMailUserV"},
+    {kEmail, "Password", K::Password, Field<kE, &E::Password>, "txtMailPassV"},
+    {kEmail, "UseSSL", K::Boolean, Field<kE, &E::UseSSL>, "chkUseSSL"},
+    {kEmail, "SSLType", K::Integer, Field<kE, &E::SSLType>, "cmbSslType"},
+    {kEmail, "SaveLog", K::Boolean, Field<kE, &E::SaveLog>, "chkMailLog"},
+    {kEmail, "VerifyCert", K::Boolean, Field<kE, &E::VerifyCert>, "chkVerifyCert"},
+    {kEmail, "CAFile", K::Text, Field<kE, &E::CAFile>, "txtCAFile"},
+
+    {kWebRep, "Hostname", K::Text, Field<kW, &W::Hostname>, "txtWRepHostname"},
+    {kWebRep, "Port", K::Text, Field<kW, &W::Port>, "txtWRepPort"},
+    {kWebRep, "Username", K::Text, Field<kW, &W::Username>, "txtWRepUsername"},
+    {kWebRep, "Password", K::Password, Field<kW, &W::Password>, "txtWRepPassword"},
+    {kWebRep, "Proxy", K::Text, Field<kW, &W::Proxy>, "txtWRepProxy"},
+    {kWebRep, "ScrambleAlphabet", K::Text, Field<kW, &W::ScrambleAlphabet>, "txtWRepScramble"},
+
+    {kLimits, "MaxPicturePixels", K::Bound, Field<kL, &L::MaxPicturePixels>, "txtMaxPicturePixels"},
+    {kLimits, "MaxPages", K::Bound, Field<kL, &L::MaxPages>, "txtMaxPages"},
+    {kLimits, "MaxLineBytes", K::Bound, Field<kL, &L::MaxLineBytes>, "txtMaxLineBytes"},
+    {kLimits, "MaxBlockBytes", K::Bound, Field<kL, &L::MaxBlockBytes>, "txtMaxBlockBytes"},
+    {kLimits, "MaxIncludedLines", K::Bound, Field<kL, &L::MaxIncludedLines>, "txtMaxIncludedLines"},
+    {kLimits, "MaxBandLines", K::Bound, Field<kL, &L::MaxBandLines>, "txtMaxBandLines"},
+    {kLimits, "MaxVariables", K::Bound, Field<kL, &L::MaxVariables>, "txtMaxVariables"},
+    {kLimits, "MaxReportBytes", K::Bound, Field<kL, &L::MaxReportBytes>, "txtMaxReportBytes"},
+};
 
 }  // namespace
 
-TalvernSettings ReadTalvernSettings(const IniFile& ini) {
-  TalvernSettings s;
-  GeneralSettings& g = s.General;
-  g.AutoDelete = ReadSwitch(ini, "AutoDelete");
-  g.ShowRules = ReadSwitch(ini, "ShowRules");
-  g.AllowEmail = ini.ReadBool(kGeneral, "AllowEmail", g.AllowEmail);
-  g.AllowWeb = ini.ReadBool(kGeneral, "AllowWeb", g.AllowWeb);
-  g.SmallButtons = ini.ReadBool(kGeneral, "SmallButtons", g.SmallButtons);
-  g.HandTool = ini.ReadBool(kGeneral, "HandTool", g.HandTool);
-  g.MultiPage = ini.ReadBool(kGeneral, "MultiPage", g.MultiPage);
-  g.PDFcompress = ini.ReadBool(kGeneral, "PDFcompress", g.PDFcompress);
-  g.PDFfonts = ini.ReadInteger(kGeneral, "PDFfonts", g.PDFfonts);
-  g.Language = ini.ReadString(kGeneral, "Language", g.Language);
-  g.Skin = ini.ReadString(kGeneral, "Skin", g.Skin);
-  g.ExportDir = ini.ReadString(kGeneral, "ExportDir", g.ExportDir);
-  g.TempDir = ini.ReadString(kGeneral, "TempDir", g.TempDir);
+SettingsTable<TalvernSettings> TalvernSettingsKeys() { return kKeys; }
 
-  EmailSettings& e = s.Email;
-  e.Host = ini.ReadString(kEmail, "Host", e.Host);
-  e.Port = ini.ReadString(kEmail, "Port", e.Port);
-  e.From = ini.ReadString(kEmail, "From", e.From);
-  e.Auth = ini.ReadInteger(kEmail, "Auth", e.Auth);
-  e.Username = ini.ReadString(kEmail, "Username", e.Username);
-  e.Password = ini.ReadString(kEmail, "Password", e.Password);
-  e.UseSSL = ini.ReadBool(kEmail, "UseSSL", e.UseSSL);
-  e.SSLType = ini.ReadInteger(kEmail, "SSLType", e.SSLType);
-  e.SaveLog = ini.ReadBool(kEmail, "SaveLog", e.SaveLog);
-  e.VerifyCert = ini.ReadBool(kEmail, "VerifyCert", e.VerifyCert);
-  e.CAFile = ini.ReadString(kEmail, "CAFile", e.CAFile);
-
-  WebRepSettings& w = s.WebRep;
-  w.Hostname = ini.ReadString(kWebRep, "Hostname", w.Hostname);
-  w.Port = ini.ReadString(kWebRep, "Port", w.Port);
-  w.Username = ini.ReadString(kWebRep, "Username", w.Username);
-  w.Password = ini.ReadString(kWebRep, "Password", w.Password);
-  w.Proxy = ini.ReadString(kWebRep, "Proxy", w.Proxy);
-  w.ScrambleAlphabet = ini.ReadString(kWebRep, "ScrambleAlphabet", w.ScrambleAlphabet);
-  return s;
-}
+TalvernSettings ReadTalvernSettings(const IniFile& ini) { return ReadSettings(ini, TalvernSettingsKeys()); }
 
 void WriteTalvernSettings(IniFile& ini, const TalvernSettings& s) {
-  const GeneralSettings& g = s.General;
-  ini.WriteBool(kGeneral, "AutoDelete", g.AutoDelete);
-  ini.WriteBool(kGeneral, "ShowRules", g.ShowRules);
-  ini.WriteBool(kGeneral, "AllowEmail", g.AllowEmail);
-  ini.WriteBool(kGeneral, "AllowWeb", g.AllowWeb);
-  ini.WriteBool(kGeneral, "SmallButtons", g.SmallButtons);
-  ini.WriteBool(kGeneral, "HandTool", g.HandTool);
-  ini.WriteBool(kGeneral, "MultiPage", g.MultiPage);
-  ini.WriteBool(kGeneral, "PDFcompress", g.PDFcompress);
-  ini.WriteInteger(kGeneral, "PDFfonts", g.PDFfonts);
-  ini.WriteString(kGeneral, "Language", g.Language);
-  ini.WriteString(kGeneral, "Skin", g.Skin);
-  ini.WriteString(kGeneral, "ExportDir", g.ExportDir);
-  ini.WriteString(kGeneral, "TempDir", g.TempDir);
-
-  const EmailSettings& e = s.Email;
-  ini.WriteString(kEmail, "Host", e.Host);
-  ini.WriteString(kEmail, "Port", e.Port);
-  ini.WriteString(kEmail, "From", e.From);
-  ini.WriteInteger(kEmail, "Auth", e.Auth);
-  ini.WriteString(kEmail, "Username", e.Username);
-  ini.WriteString(kEmail, "Password", e.Password);
-  ini.WriteBool(kEmail, "UseSSL", e.UseSSL);
-  ini.WriteInteger(kEmail, "SSLType", e.SSLType);
-  ini.WriteBool(kEmail, "SaveLog", e.SaveLog);
-  ini.WriteBool(kEmail, "VerifyCert", e.VerifyCert);
-  ini.WriteString(kEmail, "CAFile", e.CAFile);
-
-  const WebRepSettings& w = s.WebRep;
-  ini.WriteString(kWebRep, "Hostname", w.Hostname);
-  ini.WriteString(kWebRep, "Port", w.Port);
-  ini.WriteString(kWebRep, "Username", w.Username);
-  ini.WriteString(kWebRep, "Password", w.Password);
-  ini.WriteString(kWebRep, "Proxy", w.Proxy);
-  ini.WriteString(kWebRep, "ScrambleAlphabet", w.ScrambleAlphabet);
+  WriteSettings(ini, TalvernSettingsKeys(), s);
 }
 
 std::filesystem::path TalvernSettingsPath(const std::string& programDir) {

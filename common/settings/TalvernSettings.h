@@ -1,5 +1,6 @@
 // The suite's shared settings file "talvern.dat": every key of its sections General,
-// Email and WebRep with type and default, read from and written to an IniFile.
+// Email, WebRep and Limits with type and default, declared once in TalvernSettingsKeys()
+// and read from and written to an IniFile through that table.
 //
 // Contract:
 // - Reading never fails for bad content: a missing key or a value of the wrong type gives
@@ -16,6 +17,8 @@
 #include <string>
 
 #include "common/settings/IniFile.h"
+#include "common/settings/ResourceLimits.h"
+#include "common/settings/SettingsTable.h"
 
 namespace talvern {
 
@@ -106,14 +109,20 @@ struct TalvernSettings {
   EmailSettings Email;
   /// Section "WebRep".
   WebRepSettings WebRep;
+  /// Section "Limits".
+  ResourceLimits Limits;
   /// Field-wise equality.
   bool operator==(const TalvernSettings&) const = default;
 };
 
-/// Reads every key of General, Email and WebRep, defaults where missing or malformed.
+/// Every key of "talvern.dat" apart from the colour schemes, with the configuration
+/// tool's control of each.
+SettingsTable<TalvernSettings> TalvernSettingsKeys();
+
+/// Reads every key of the table, defaults where missing or malformed.
 TalvernSettings ReadTalvernSettings(const IniFile& ini);
 
-/// Writes every key of General, Email and WebRep (switches and booleans as "1"/"0").
+/// Writes every key of the table (switches and booleans as "1"/"0").
 void WriteTalvernSettings(IniFile& ini, const TalvernSettings& settings);
 
 /// Path of "talvern.dat" in the program directory.

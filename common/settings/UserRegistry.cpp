@@ -1,6 +1,7 @@
 #include "common/settings/UserRegistry.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,15 +20,25 @@ std::string_view KeySection(std::string_view key) {
   return key;
 }
 
-// Read-modify-write of the whole file, so that values written meanwhile by another
-// program of the suite are kept.
-void Update(const std::filesystem::path& file, const std::function<void(IniFile&)>& change) {
+// The directory of the registry file, owner-only: it is the suite's configuration
+// directory, whose files may hold passwords. Put back to 0700 on every write, so a
+// directory loosened by hand (or created by another tool) does not stay open.
+void PrepareDirectory(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const fs::path dir = file.parent_path();
   std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
+  fs::create_directories(dir, error);
   if (error) {
     throw SettingsFileError("Cannot create the directory of " + file.string() + ": " +
                             error.message());
   }
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, error);
+}
+
+// Read-modify-write of the whole file, so that values written meanwhile by another
+// program of the suite are kept.
+void Update(const std::filesystem::path& file, const std::function<void(IniFile&)>& change) {
+  PrepareDirectory(file);
   IniFile ini(file);
   change(ini);
   ini.Save();
@@ -47,6 +58,17 @@ std::filesystem::path UserConfigHome() {
   }
   throw SettingsFileError("Cannot find the user's configuration directory: "
                           "neither XDG_CONFIG_HOME nor HOME is set");
+}
+
+void SecureUserConfigDirectory() {
+  try {
+    const std::filesystem::path dir = UserConfigHome() / "talvern";
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return;
+    if ((info.st_mode & 07777) != 0700) ::chmod(dir.c_str(), 0700);
+  } catch (const SettingsFileError&) {
+    // No home directory: nothing to secure.
+  }
 }
 
 UserRegistry::UserRegistry() : file_(UserConfigHome() / "talvern" / "registry.ini") {}

@@ -4,7 +4,7 @@
 // Contract:
 // - The file is $XDG_CONFIG_HOME/talvern/registry.ini ($HOME/.config/... when
 //   XDG_CONFIG_HOME is unset or not absolute); it is created with its directory on the
-//   first write.
+//   first write. Every write sets that directory back to mode 0700.
 // - Key paths and value names are matched without regard to ASCII case; a leading or
 //   trailing "\" of a key path is ignored, so "\Software\X" and "Software\X" are one key.
 // - Every call reads the file afresh and every write saves at once (atomically), as
@@ -26,6 +26,11 @@ inline constexpr std::string_view kTalvernRegistryKey = "Software\\Marwenda\\Tal
 /// The per-user configuration directory: $XDG_CONFIG_HOME when absolute, else
 /// $HOME/.config (home from the password database when HOME is unset).
 std::filesystem::path UserConfigHome();
+
+/// Puts the suite's per-user configuration directory (UserConfigHome() / "talvern") back to
+/// mode 0700 when it exists and belongs to the user: its files may hold passwords. Every
+/// program calls it at start (through ProgramDirectory); it never throws.
+void SecureUserConfigDirectory();
 
 /// Read and write access to the per-user registry file.
 class UserRegistry {

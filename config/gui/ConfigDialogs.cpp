@@ -23,6 +23,13 @@ std::optional<QString> QtConfigDialogs::ChooseFile(QWidget* parent, const QStrin
   return file;
 }
 
+std::optional<QString> QtConfigDialogs::ChooseDirectory(QWidget* parent, const QString& title,
+                                                        const QString& startDir) {
+  const QString dir = QFileDialog::getExistingDirectory(parent, title, startDir);
+  if (dir.isEmpty()) return std::nullopt;
+  return dir;
+}
+
 std::optional<QColor> QtConfigDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
   const QColor color = QColorDialog::getColor(initial, parent);
   if (!color.isValid()) return std::nullopt;

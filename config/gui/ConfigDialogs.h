@@ -23,6 +23,9 @@ class ConfigDialogs {
   /// A file chosen in a dialog titled title starting in startDir; nothing when cancelled.
   virtual std::optional<QString> ChooseFile(QWidget* parent, const QString& title,
                                             const QString& startDir) = 0;
+  /// A directory chosen in a dialog titled title starting in startDir; nothing when cancelled.
+  virtual std::optional<QString> ChooseDirectory(QWidget* parent, const QString& title,
+                                                 const QString& startDir) = 0;
   /// A colour chosen in a colour dialog preset to initial; nothing when cancelled.
   virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
   /// A fixed-pitch font chosen in a font dialog preset to initial; nothing when cancelled.
@@ -36,6 +39,8 @@ class QtConfigDialogs : public ConfigDialogs {
   bool AskYesNo(QWidget* parent, const QString& text) override;
   std::optional<QString> ChooseFile(QWidget* parent, const QString& title,
                                     const QString& startDir) override;
+  std::optional<QString> ChooseDirectory(QWidget* parent, const QString& title,
+                                         const QString& startDir) override;
   std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
 };

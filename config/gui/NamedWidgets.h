@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvern {
@@ -57,6 +58,10 @@ inline QComboBox* AddList(QFormLayout* form, const char* name, const char* capti
 inline QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = Named<QPushButton>(parent, name);
   button->setText(QString::fromLatin1(caption));
+  // A browse button stays small beside its edit, which gets the room.
+  if (std::string_view(caption) == "...") {
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+  }
   return button;
 }
 

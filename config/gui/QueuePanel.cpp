@@ -8,6 +8,7 @@
 #include "config/ConfigModel.h"
 #include "config/gui/ConfigDialogs.h"
 #include "config/gui/NamedWidgets.h"
+#include "config/gui/SettingWidgets.h"
 
 namespace talvern {
 namespace {
@@ -16,9 +17,9 @@ std::string WithSuffix(const char* base, const char* suffix) { return std::strin
 
 }  // namespace
 
-QueuePanel::QueuePanel(const char* suffix, std::filesystem::path file, ConfigDialogs& dialogs,
-                       QWidget* parent)
-    : QWidget(parent), store_(std::move(file)), dialogs_(dialogs) {
+QueuePanel::QueuePanel(const char* suffix, std::filesystem::path file, Directories directories,
+                       ConfigDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), store_(std::move(file)), directories_(directories), dialogs_(dialogs) {
   auto name = [&](const char* base) { return WithSuffix(base, suffix); };
   list_ = Named<QListWidget>(this, name("lstQueues").c_str());
   list_->setSortingEnabled(true);
@@ -29,7 +30,19 @@ QueuePanel::QueuePanel(const char* suffix, std::filesystem::path file, ConfigDia
   auto* panel = Named<QWidget>(this, name("pnlQueue").c_str());
   auto* form = new QFormLayout(panel);
   name_ = AddEdit(form, name("txtQueueName").c_str(), "Queue name");
-  dir_ = AddEdit(form, name("txtDirQueue").c_str(), "Directory Queue");
+  if (directories_ == Directories::Local) {
+    dir_ = Named<QLineEdit>(panel, name("txtDirQueue").c_str());
+    browse_ = MakeButton(panel, name("btnBrowDirQueue").c_str(), "...");
+    auto* row = new QHBoxLayout;
+    row->addWidget(dir_, 1);
+    row->addWidget(browse_);
+    auto* label = new QLabel(QStringLiteral("Directory Queue"), panel);
+    label->setObjectName(QStringLiteral("lbl") + dir_->objectName());
+    form->addRow(label, row);
+    connect(browse_, &QPushButton::clicked, this, [this] { BrowseDirectory(); });
+  } else {
+    dir_ = AddEdit(form, name("txtDirQueue").c_str(), "Directory Queue");
+  }
   printer_ = AddList(form, name("cmbPrinter").c_str(), "Local Printer", {});
   escFile_ = AddList(form, name("cmbEscFile").c_str(), "ESC file definition", {});
   save_ = MakeButton(panel, name("btnSaveQueue").c_str(), "&Save");
@@ -71,7 +84,7 @@ void QueuePanel::Fill(const std::vector<std::string>& printers,
   escFile_->setCurrentIndex(-1);
   list_->clear();
   try {
-    for (const std::string& queue : store_.Names()) list_->addItem(Qs(queue));
+    for (const std::string& queue : store_.Names()) list_->addItem(FromStored(queue));
   } catch (const std::exception& error) {
     dialogs_.ShowMessage(this, QString::fromUtf8(error.what()));
   }
@@ -83,6 +96,7 @@ void QueuePanel::SetEditing(bool editing) {
   for (QWidget* w : std::initializer_list<QWidget*>{name_, dir_, printer_, escFile_, save_, cancel_}) {
     w->setEnabled(editing);
   }
+  if (browse_ != nullptr) browse_->setEnabled(editing);
   for (QWidget* w : std::initializer_list<QWidget*>{list_, add_, modify_, delete_}) {
     w->setEnabled(!editing);
   }
@@ -92,10 +106,10 @@ void QueuePanel::ShowSelected() {
   QListWidgetItem* item = list_->currentItem();
   if (item == nullptr) return;
   try {
-    const auto queue = store_.Load(Std(item->text()));
+    const auto queue = store_.Load(ToStored(item->text()).value_or(std::string()));
     if (!queue) return;
-    name_->setText(Qs(queue->Name));
-    dir_->setText(Qs(queue->DirSpool));
+    name_->setText(FromStored(queue->Name));
+    dir_->setText(FromStored(queue->DirSpool));
     printer_->setCurrentIndex(printer_->findText(Qs(queue->Printer), Qt::MatchExactly));
     escFile_->setCurrentIndex(escFile_->findText(Qs(queue->EscFile), Qt::MatchExactly));
   } catch (const std::exception& error) {
@@ -119,11 +133,24 @@ void QueuePanel::Modify() {
 }
 
 void QueuePanel::Save() {
+  const auto name = ToStored(name_->text().trimmed());
+  const auto dir = ToStored(dir_->text());
+  if (!name || !dir) {
+    dialogs_.ShowMessage(this, QStringLiteral("Cannot save the queue: a character of its name or directory "
+                                              "has no place in Windows-1252, the code page of the settings files"));
+    return;
+  }
   SpoolQueue queue;
-  queue.Name = Std(name_->text().trimmed());
-  queue.DirSpool = Std(dir_->text());
+  queue.Name = *name;
+  queue.DirSpool = *dir;
   queue.Printer = Std(printer_->currentText());
   queue.EscFile = Std(escFile_->currentText());
+  if (directories_ == Directories::Local && !queue.Name.empty()) {
+    // A directory the spooler cannot serve is worth a second look before it is saved.
+    if (auto problem = QueueDirectoryProblem(queue.DirSpool)) {
+      if (!dialogs_.AskYesNo(this, FromStored(*problem) + QStringLiteral(" Save the queue anyway?"))) return;
+    }
+  }
   try {
     store_.Save(queue);
   } catch (const std::exception& error) {
@@ -131,8 +158,8 @@ void QueuePanel::Save() {
     return;
   }
   // The section of that name was replaced: its old list entry goes, the saved one comes.
-  for (QListWidgetItem* old : list_->findItems(Qs(queue.Name), Qt::MatchExactly)) delete old;
-  auto* item = new QListWidgetItem(Qs(queue.Name));
+  for (QListWidgetItem* old : list_->findItems(FromStored(queue.Name), Qt::MatchExactly)) delete old;
+  auto* item = new QListWidgetItem(FromStored(queue.Name));
   list_->addItem(item);
   SetEditing(false);
   list_->setCurrentItem(item);
@@ -149,12 +176,18 @@ void QueuePanel::Delete() {
   const QString name = item->text();
   if (!dialogs_.AskYesNo(this, QStringLiteral("Do you want delete queue: ") + name)) return;
   try {
-    store_.Delete(Std(name));
+    store_.Delete(ToStored(name).value_or(std::string()));
   } catch (const std::exception& error) {
     dialogs_.ShowMessage(this, QString::fromUtf8(error.what()));
     return;
   }
   delete item;
+}
+
+void QueuePanel::BrowseDirectory() {
+  if (const auto dir = dialogs_.ChooseDirectory(this, QStringLiteral("Directory Queue"), dir_->text())) {
+    dir_->setText(*dir);
+  }
 }
 
 }  // namespace talvern

@@ -22,9 +22,12 @@ class ConfigDialogs;
 /// The queue list and edit panel of one spooler file; component names end in suffix.
 class QueuePanel : public QWidget {
  public:
+  /// Where the queues' directories are: on this machine (checked when a queue is saved,
+  /// with a browse button) or on the FTP server.
+  enum class Directories { Local, Remote };
   /// suffix is "FTP" or "WIN"; file the spooler settings file.
-  QueuePanel(const char* suffix, std::filesystem::path file, ConfigDialogs& dialogs,
-             QWidget* parent);
+  QueuePanel(const char* suffix, std::filesystem::path file, Directories directories,
+             ConfigDialogs& dialogs, QWidget* parent);
 
   /// Fills the printer and escape lists and the queue list (the window's FormShow).
   void Fill(const std::vector<std::string>& printers, const std::vector<std::string>& escNames);
@@ -40,8 +43,10 @@ class QueuePanel : public QWidget {
   void Save();
   void Cancel();
   void Delete();
+  void BrowseDirectory();
 
   QueueStore store_;
+  Directories directories_;
   ConfigDialogs& dialogs_;
   bool editing_ = false;
   QListWidget* list_;
@@ -50,6 +55,7 @@ class QueuePanel : public QWidget {
   QPushButton* delete_;
   QLineEdit* name_;
   QLineEdit* dir_;
+  QPushButton* browse_ = nullptr;
   QComboBox* printer_;
   QComboBox* escFile_;
   QPushButton* save_;

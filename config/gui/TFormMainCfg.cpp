@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,6 +27,7 @@
 #include "config/gui/EscFontsPage.h"
 #include "config/gui/NamedWidgets.h"
 #include "config/gui/QueuePanel.h"
+#include "config/gui/SettingWidgets.h"
 
 namespace talvern {
 namespace {
@@ -53,12 +56,18 @@ QLineEdit* AddEditWithButton(QFormLayout* form, const char* name, const char* ca
   return edit;
 }
 
-void SelectIndex(QComboBox* combo, int stored) { combo->setCurrentIndex(ListIndex(stored, combo->count())); }
-
-// Position of a file name in a list, ignoring case as the file look-ups do.
-int FindFileEntry(QComboBox* combo, const std::string& name) {
-  return combo->findText(Qs(name), Qt::MatchFixedString);
+// A small square of the colour with a dark frame, shown before the colour's word.
+QIcon Swatch(const QColor& color) {
+  QPixmap pixmap(14, 14);
+  pixmap.fill(color);
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(64, 64, 64));
+  painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
+  return QIcon(pixmap);
 }
+
+// The words of the chart colours and the grid's row label, translated as messages.
+constexpr const char* kSeriesWord = "Series";
 
 }  // namespace
 
@@ -95,6 +104,9 @@ TFormMainCfg::TFormMainCfg(ConfigModel& model, ConfigDialogs& dialogs,
   layout->addWidget(pages_, 1);
   layout->addLayout(buttons);
 
+  MaskPasswords(this, TalvernSettingsKeys());
+  MaskPasswords(this, SpoolerSettingsKeys(SpoolerKind::Net));
+
   connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });  // Escape rejects too
   // Choosing a top tab always selects its first sub-tab.
@@ -103,7 +115,7 @@ TFormMainCfg::TFormMainCfg(ConfigModel& model, ConfigDialogs& dialogs,
       inner->setCurrentIndex(0);
     }
   });
-  resize(680, 520);
+  resize(760, 540);
 }
 
 QWidget* TFormMainCfg::BuildTalvernTab() {
@@ -113,17 +125,17 @@ QWidget* TFormMainCfg::BuildTalvernTab() {
   QPushButton* browse = nullptr;
   txtExportDir_ = AddEditWithButton(general, "txtExportDir", "Export Directory", "btnBrowTalvern",
                                     "...", &browse);
-  txtTempDirV_ = AddEdit(general, "txtTempDirV", "Temp Directory");
+  AddEdit(general, "txtTempDirV", "Temp Directory");
   cmbSkin_ = AddList(general, "cmbSkin", "Skin", {});
-  chkAutoDelete_ = AddCheck(general, "chkAutoDelete", "Auto-delete files");
-  chkShowRules_ = AddCheck(general, "chkShowRules", "Show Rules on Page");
-  chkAllowEmail_ = AddCheck(general, "chkAllowEmail", "Allow Send to Email");
-  chkAllowWeb_ = AddCheck(general, "chkAllowWeb", "Allow Send to Web Reports");
-  chkSmallButtons_ = AddCheck(general, "chkSmallButtons", "Show Small Buttons");
-  chkHandTool_ = AddCheck(general, "chkHandTool", "Start on Hand Tool");
-  chkMultipage_ = AddCheck(general, "chkMultipage", "Start on Multipage mode");
-  chkPDFcompress_ = AddCheck(general, "chkPDFcompress", "PDF Compression");
-  cmbPDFfonts_ = AddList(general, "cmbPDFfonts", "PDF Fonts", kPdfFontChoices);
+  AddCheck(general, "chkAutoDelete", "Auto-delete files");
+  AddCheck(general, "chkShowRules", "Show Rules on Page");
+  AddCheck(general, "chkAllowEmail", "Allow Send to Email");
+  AddCheck(general, "chkAllowWeb", "Allow Send to Web Reports");
+  AddCheck(general, "chkSmallButtons", "Show Small Buttons");
+  AddCheck(general, "chkHandTool", "Start on Hand Tool");
+  AddCheck(general, "chkMultipage", "Start on Multipage mode");
+  AddCheck(general, "chkPDFcompress", "PDF Compression");
+  AddList(general, "cmbPDFfonts", "PDF Fonts", kPdfFontChoices);
   connect(browse, &QPushButton::clicked, this, [this] { BrowseExportDir(); });
 
   auto* defaults = Named<QWidget>(tabs, "tabDefaults");
@@ -135,10 +147,13 @@ QWidget* TFormMainCfg::BuildTalvernTab() {
   gridColor_->setHorizontalHeaderLabels({QStringLiteral("Series #"), QStringLiteral("Color")});
   gridColor_->verticalHeader()->hide();
   gridColor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The label column fits its longest label ("Series 200", translated); the colour
+  // column takes the rest, with room for a swatch and a word.
+  gridColor_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   gridColor_->horizontalHeader()->setStretchLastSection(true);
-  gridColor_->setColumnWidth(0, 90);
+  gridColor_->setMinimumWidth(240);
   for (int row = 0; row < gridColor_->rowCount(); ++row) {
-    gridColor_->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Series %1").arg(row + 1)));
+    gridColor_->setItem(row, 0, new QTableWidgetItem);
     gridColor_->setItem(row, 1, new QTableWidgetItem);
   }
   (new QVBoxLayout(colorsBox))->addWidget(gridColor_);
@@ -156,7 +171,27 @@ QWidget* TFormMainCfg::BuildTalvernTab() {
   defaultsLayout->addWidget(colorsBox, 1);
   defaultsLayout->addWidget(defBox, 2);
   tabs->addTab(defaults, QStringLiteral("Defaults"));
+  tabs->addTab(BuildLimitsPage(), QStringLiteral("Limits"));
   return tabs;
+}
+
+QWidget* TFormMainCfg::BuildLimitsPage() {
+  auto* page = Named<QWidget>(nullptr, "tabLimits");
+  auto* box = Named<QGroupBox>(page, "grpLimits");
+  box->setTitle(QStringLiteral("Limits of one report run"));
+  auto* form = new QFormLayout(box);
+  AddEdit(form, "txtMaxPicturePixels", "Largest picture (pixels)");
+  AddEdit(form, "txtMaxPages", "Most pages");
+  AddEdit(form, "txtMaxLineBytes", "Longest report line (bytes)");
+  AddEdit(form, "txtMaxBlockBytes", "Largest band, group or memo (bytes)");
+  AddEdit(form, "txtMaxIncludedLines", "Most included lines");
+  AddEdit(form, "txtMaxBandLines", "Most band lines for one line");
+  AddEdit(form, "txtMaxVariables", "Most variables");
+  AddEdit(form, "txtMaxReportBytes", "Largest print job of the CUPS filter (bytes)");
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(box);
+  layout->addStretch(1);
+  return page;
 }
 
 QWidget* TFormMainCfg::BuildMailTab() {
@@ -164,29 +199,36 @@ QWidget* TFormMainCfg::BuildMailTab() {
   auto* mailBox = Named<QGroupBox>(page, "grpEmail");
   mailBox->setTitle(QStringLiteral("Email"));
   auto* mail = new QFormLayout(mailBox);
-  txtMailHostV_ = AddEdit(mail, "txtMailHostV", "SMTP Host");
+  AddEdit(mail, "txtMailHostV", "SMTP Host");
   QPushButton* defPort = nullptr;
-  txtMailPortV_ = AddEditWithButton(mail, "txtMailPortV", "SMTP Port", "btnMailDefPortV", "Default",
-                                    &defPort);
-  txtMailFromV_ = AddEdit(mail, "txtMailFromV", "From Email");
-  cmbMailAuthV_ = AddList(mail, "cmbMailAuthV", "Authentication", kMailAuthChoices);
-  txtMailUserV_ = AddEdit(mail, "txtMailUserV", "Auth Username");
-  txtMailPassV_ = AddEdit(mail, "txtMailPassV", "Auth Password", true);
-  chkUseSSL_ = AddCheck(mail, "chkUseSSL", "Use SSL");
-  cmbSslType_ = AddList(mail, "cmbSslType", "Type", kSslTypeChoices);
-  chkMailLog_ = AddCheck(mail, "chkMailLog", "Save Logs");
-  connect(defPort, &QPushButton::clicked, this, [this] { txtMailPortV_->setText(QStringLiteral("smtp")); });
+  QLineEdit* port = AddEditWithButton(mail, "txtMailPortV", "SMTP Port", "btnMailDefPortV", "Default",
+                                      &defPort);
+  AddEdit(mail, "txtMailFromV", "From Email");
+  AddList(mail, "cmbMailAuthV", "Authentication", kMailAuthChoices);
+  AddEdit(mail, "txtMailUserV", "Auth Username");
+  AddEdit(mail, "txtMailPassV", "Auth Password");
+  AddCheck(mail, "chkUseSSL", "Use SSL");
+  AddList(mail, "cmbSslType", "Type", kSslTypeChoices);
+  AddCheck(mail, "chkVerifyCert", "Verify the server's certificate");
+  QPushButton* browseCA = nullptr;
+  txtCAFile_ = AddEditWithButton(mail, "txtCAFile", "Trusted certificates (PEM)", "btnBrowCAFile", "...",
+                                 &browseCA);
+  AddCheck(mail, "chkMailLog", "Save Logs");
+  connect(defPort, &QPushButton::clicked, this, [port] { port->setText(QStringLiteral("smtp")); });
+  connect(browseCA, &QPushButton::clicked, this, [this] { BrowseCAFile(); });
 
   auto* webBox = Named<QGroupBox>(page, "grpWebReports");
   webBox->setTitle(QStringLiteral("WebReports"));
   auto* web = new QFormLayout(webBox);
-  txtWRepHostname_ = AddEdit(web, "txtWRepHostname", "Hostname");
+  AddEdit(web, "txtWRepHostname", "Hostname");
   QPushButton* webPort = nullptr;
-  txtWRepPort_ = AddEditWithButton(web, "txtWRepPort", "Reports IP Port", "btnWebrepPort", "Default",
-                                   &webPort);
-  txtWRepUsername_ = AddEdit(web, "txtWRepUsername", "Username");
-  txtWRepPassword_ = AddEdit(web, "txtWRepPassword", "Password", true);
-  connect(webPort, &QPushButton::clicked, this, [this] { txtWRepPort_->setText(QStringLiteral("8081")); });
+  QLineEdit* reportsPort = AddEditWithButton(web, "txtWRepPort", "Reports IP Port", "btnWebrepPort",
+                                             "Default", &webPort);
+  AddEdit(web, "txtWRepUsername", "Username");
+  AddEdit(web, "txtWRepPassword", "Password");
+  AddEdit(web, "txtWRepProxy", "HTTP Proxy (host:port)");
+  AddEdit(web, "txtWRepScramble", "Scramble alphabet");
+  connect(webPort, &QPushButton::clicked, this, [reportsPort] { reportsPort->setText(QStringLiteral("8081")); });
 
   auto* layout = new QHBoxLayout(page);
   layout->addWidget(mailBox, 1);
@@ -197,25 +239,26 @@ QWidget* TFormMainCfg::BuildMailTab() {
 QWidget* TFormMainCfg::BuildFtpTab() {
   ftpPages_ = Named<QTabWidget>(nullptr, "PageControlFTP");
   QFormLayout* general = AddFormPage(ftpPages_, "tabGeneralFTP", "General");
-  txtTempDirFTP_ = AddEdit(general, "txtTempDirFTP", "Temporary file Dir");
-  txtFilterFTP_ = AddEdit(general, "txtFilterFTP", "extension Filter");
-  chkSysTrayFTP_ = AddCheck(general, "chkSysTrayFTP", "Put in systray when start");
-  chkConnectStartFTP_ = AddCheck(general, "chkConnectStartFTP", "Connect on start spooler");
-  chkAllowStopFTP_ = AddCheck(general, "chkAllowStopFTP", "Allow Stop spooler");
-  chkAutorunFTP_ = AddCheck(general, "chkAutorunFTP", "Autorun on windows start");
-  chkAllowQuitFTP_ = AddCheck(general, "chkAllowQuitFTP", "Allow quit and download spooler");
-  chkOnlyPreviewFTP_ = AddCheck(general, "chkOnlyPreviewFTP", "Only Preview report");
+  AddEdit(general, "txtTempDirFTP", "Temporary file Dir");
+  AddEdit(general, "txtFilterFTP", "extension Filter");
+  AddCheck(general, "chkSysTrayFTP", "Put in systray when start");
+  AddCheck(general, "chkConnectStartFTP", "Connect on start spooler");
+  AddCheck(general, "chkAllowStopFTP", "Allow Stop spooler");
+  AddCheck(general, "chkAutorunFTP", "Autorun on windows start");
+  AddCheck(general, "chkAllowQuitFTP", "Allow quit and download spooler");
+  AddCheck(general, "chkOnlyPreviewFTP", "Only Preview report");
+  AddEdit(general, "txtViewerTimeoutFTP", "Stop a hanging viewer after (minutes, 0: never)");
 
   QFormLayout* server = AddFormPage(ftpPages_, "tabServerFTP", "FTP Server");
-  txtServerFTP_ = AddEdit(server, "txtServerFTP", "FTP Server");
+  AddEdit(server, "txtServerFTP", "FTP Server");
   QPushButton* defPort = nullptr;
-  txtPortFTP_ = AddEditWithButton(server, "txtPortFTP", "Port", "btnDefPortFTP", "Default", &defPort);
-  txtUserFTP_ = AddEdit(server, "txtUserFTP", "Username");
-  txtPasswordFTP_ = AddEdit(server, "txtPasswordFTP", "Password", true);
-  txtTImeoutFTP_ = AddEdit(server, "txtTImeoutFTP", "Timeout (secs)");
-  txtSpoolTimeFTP_ = AddEdit(server, "txtSpoolTimeFTP", "Spooler Timer (secs)");
-  chkAutodeleteFTP_ = AddCheck(server, "chkAutodeleteFTP", "Autodelete files after printted");
-  connect(defPort, &QPushButton::clicked, this, [this] { txtPortFTP_->setText(QStringLiteral("21")); });
+  QLineEdit* port = AddEditWithButton(server, "txtPortFTP", "Port", "btnDefPortFTP", "Default", &defPort);
+  AddEdit(server, "txtUserFTP", "Username");
+  AddEdit(server, "txtPasswordFTP", "Password");
+  AddEdit(server, "txtTImeoutFTP", "Timeout (secs)");
+  AddEdit(server, "txtSpoolTimeFTP", "Spooler Timer (secs)");
+  AddCheck(server, "chkAutodeleteFTP", "Autodelete files after printted");
+  connect(defPort, &QPushButton::clicked, this, [port] { port->setText(QStringLiteral("21")); });
 
   QFormLayout* connection = AddFormPage(ftpPages_, "tabConnectionFTP", "Connection");
   cmbConTypeFTP_ = AddList(connection, "cmbConTypeFTP", "Connection Type", kConnectionTypeChoices);
@@ -223,7 +266,7 @@ QWidget* TFormMainCfg::BuildFtpTab() {
   txtSocksServerFTP_ = AddEdit(connection, "txtSocksServerFTP", "Server");
   txtSocksPortFTP_ = AddEdit(connection, "txtSocksPortFTP", "Port");
   txtSocksUserFTP_ = AddEdit(connection, "txtSocksUserFTP", "Username");
-  txtSocksPasswordFTP_ = AddEdit(connection, "txtSocksPasswordFTP", "Password", true);
+  txtSocksPasswordFTP_ = AddEdit(connection, "txtSocksPasswordFTP", "Password");
   connect(cmbConTypeFTP_, &QComboBox::currentIndexChanged, this, [this] { UpdateConnectionFields(); });
   connect(ftpPages_, &QTabWidget::currentChanged, this, [this](int index) {
     if (ftpPages_->widget(index)->objectName() == QStringLiteral("tabConnectionFTP")) {
@@ -231,8 +274,9 @@ QWidget* TFormMainCfg::BuildFtpTab() {
     }
   });
 
+  // The FTP spooler's queue directories are on the server: nothing to check or browse here.
   queuesFtp_ = new QueuePanel("FTP", model_.ToolDir() / std::string(kNetSpoolerSettingsName),
-                              dialogs_, ftpPages_);
+                              QueuePanel::Directories::Remote, dialogs_, ftpPages_);
   queuesFtp_->setObjectName(QStringLiteral("tabQueuesFTP"));
   ftpPages_->addTab(queuesFtp_, QStringLiteral("Queues"));
   return ftpPages_;
@@ -241,16 +285,17 @@ QWidget* TFormMainCfg::BuildFtpTab() {
 QWidget* TFormMainCfg::BuildWinTab() {
   winPages_ = Named<QTabWidget>(nullptr, "PageControlWIN");
   QFormLayout* general = AddFormPage(winPages_, "tabGeneralWIN", "General");
-  txtSpoolTimeWIN_ = AddEdit(general, "txtSpoolTimeWIN", "Spooler Timer (secs)");
-  chkSystrayWIN_ = AddCheck(general, "chkSystrayWIN", "Put in systray when start");
-  chkConnectStartWIN_ = AddCheck(general, "chkConnectStartWIN", "Start spool when start application");
-  chkAllowStopWIN_ = AddCheck(general, "chkAllowStopWIN", "Allow Stop spooler");
-  chkAutorunWIN_ = AddCheck(general, "chkAutorunWIN", "Autorun on windows start");
-  chkAllowQuitWIN_ = AddCheck(general, "chkAllowQuitWIN", "Allow quit and download spooler");
-  chkAutoDeleteWIN_ = AddCheck(general, "chkAutoDeleteWIN", "Autodelete files after printted");
-  chkOnlyPreviewWIN_ = AddCheck(general, "chkOnlyPreviewWIN", "Only Preview report");
+  AddEdit(general, "txtSpoolTimeWIN", "Spooler Timer (secs)");
+  AddCheck(general, "chkSystrayWIN", "Put in systray when start");
+  AddCheck(general, "chkConnectStartWIN", "Start spool when start application");
+  AddCheck(general, "chkAllowStopWIN", "Allow Stop spooler");
+  AddCheck(general, "chkAutorunWIN", "Autorun on windows start");
+  AddCheck(general, "chkAllowQuitWIN", "Allow quit and download spooler");
+  AddCheck(general, "chkAutoDeleteWIN", "Autodelete files after printted");
+  AddCheck(general, "chkOnlyPreviewWIN", "Only Preview report");
+  AddEdit(general, "txtViewerTimeoutWIN", "Stop a hanging viewer after (minutes, 0: never)");
   queuesWin_ = new QueuePanel("WIN", model_.ToolDir() / std::string(kDirSpoolerSettingsName),
-                              dialogs_, winPages_);
+                              QueuePanel::Directories::Local, dialogs_, winPages_);
   queuesWin_->setObjectName(QStringLiteral("tabQueuesWIN"));
   winPages_->addTab(queuesWin_, QStringLiteral("Queues"));
   return winPages_;
@@ -273,166 +318,63 @@ void TFormMainCfg::FormShow() {
   queuesWin_->Fill(printers_, model_.EscNames);
   escFonts_->Fill(model_.EscNames);
   Translate();
+  try {
+    // What the controls show is what "&Ok" compares with: a value that the controls cannot
+    // show as stored (an index out of range, a language not in the list) is kept unless
+    // the user changes it.
+    ReadControls();
+    model_.KeepAsShown();
+  } catch (const std::exception& error) {
+    dialogs_.ShowMessage(this, QString::fromUtf8(error.what()));
+  }
   pages_->setCurrentIndex(0);
   static_cast<QTabWidget*>(pages_->widget(0))->setCurrentIndex(0);
 }
 
 void TFormMainCfg::FillControls() {
-  const GeneralSettings& g = model_.Talvern.General;
   cmbIdioma_->clear();
   for (const std::string& lang : model_.Languages) cmbIdioma_->addItem(Qs(lang));
-  cmbIdioma_->setCurrentIndex(FindFileEntry(cmbIdioma_, g.Language));
-  txtExportDir_->setText(Qs(g.ExportDir));
-  txtTempDirV_->setText(Qs(g.TempDir));
   cmbSkin_->clear();
   for (const std::string& skin : model_.Skins) cmbSkin_->addItem(Qs(skin));
-  cmbSkin_->setCurrentIndex(FindFileEntry(cmbSkin_, g.Skin));
-  chkAutoDelete_->setChecked(g.AutoDelete);
-  chkShowRules_->setChecked(g.ShowRules);
-  chkAllowEmail_->setChecked(g.AllowEmail);
-  chkAllowWeb_->setChecked(g.AllowWeb);
-  chkSmallButtons_->setChecked(g.SmallButtons);
-  chkHandTool_->setChecked(g.HandTool);
-  chkMultipage_->setChecked(g.MultiPage);
-  chkPDFcompress_->setChecked(g.PDFcompress);
-  SelectIndex(cmbPDFfonts_, g.PDFfonts);
+  FillSettings(this, TalvernSettingsKeys(), model_.Talvern);
+  FillSettings(this, SpoolerSettingsKeys(SpoolerKind::Net), model_.Net);
+  FillSettings(this, SpoolerSettingsKeys(SpoolerKind::Dir), model_.Dir);
   for (int row = 0; row < static_cast<int>(kSchemeSeriesCount); ++row) {
     SetChartColor(row, model_.ChartColors[static_cast<std::size_t>(row)]);
   }
   txtTalvernDef_->setPlainText(Qs(model_.TalvernDef));
-
-  const EmailSettings& e = model_.Talvern.Email;
-  txtMailHostV_->setText(Qs(e.Host));
-  txtMailPortV_->setText(Qs(e.Port));
-  txtMailFromV_->setText(Qs(e.From));
-  SelectIndex(cmbMailAuthV_, e.Auth);
-  txtMailUserV_->setText(Qs(e.Username));
-  txtMailPassV_->setText(Qs(e.Password));
-  chkUseSSL_->setChecked(e.UseSSL);
-  SelectIndex(cmbSslType_, e.SSLType);
-  chkMailLog_->setChecked(e.SaveLog);
-  const WebRepSettings& w = model_.Talvern.WebRep;
-  txtWRepHostname_->setText(Qs(w.Hostname));
-  txtWRepPort_->setText(Qs(w.Port));
-  txtWRepUsername_->setText(Qs(w.Username));
-  txtWRepPassword_->setText(Qs(w.Password));
-
-  const SpoolerSettings& n = model_.Net;
-  txtTempDirFTP_->setText(Qs(n.TempDir));
-  txtFilterFTP_->setText(Qs(n.Filter));
-  chkSysTrayFTP_->setChecked(n.Systray);
-  chkConnectStartFTP_->setChecked(n.ConnectStart);
-  chkAllowStopFTP_->setChecked(n.AllowStop);
-  chkAutorunFTP_->setChecked(n.Autorun);
-  chkAllowQuitFTP_->setChecked(n.AllowQuit);
-  chkOnlyPreviewFTP_->setChecked(n.OnlyPreview);
-  txtServerFTP_->setText(Qs(n.FtpServer));
-  txtPortFTP_->setText(Qs(n.FtpPort));
-  txtUserFTP_->setText(Qs(n.FtpUser));
-  txtPasswordFTP_->setText(Qs(n.FtpPassword));
-  txtTImeoutFTP_->setText(QString::number(n.FtpTimeOut));
-  txtSpoolTimeFTP_->setText(QString::number(n.SpoolTime));
-  chkAutodeleteFTP_->setChecked(n.AutoDelete);
-  SelectIndex(cmbConTypeFTP_, n.ConnectionType);
-  txtProxyServerFTP_->setText(Qs(n.ProxyServer));
-  txtSocksServerFTP_->setText(Qs(n.SocksServer));
-  txtSocksPortFTP_->setText(Qs(n.SocksPort));
-  txtSocksUserFTP_->setText(Qs(n.SocksUser));
-  txtSocksPasswordFTP_->setText(Qs(n.SocksPassword));
   UpdateConnectionFields();
-
-  const SpoolerSettings& d = model_.Dir;
-  txtSpoolTimeWIN_->setText(QString::number(d.SpoolTime));
-  chkSystrayWIN_->setChecked(d.Systray);
-  chkConnectStartWIN_->setChecked(d.ConnectStart);
-  chkAllowStopWIN_->setChecked(d.AllowStop);
-  chkAutorunWIN_->setChecked(d.Autorun);
-  chkAllowQuitWIN_->setChecked(d.AllowQuit);
-  chkAutoDeleteWIN_->setChecked(d.AutoDelete);
-  chkOnlyPreviewWIN_->setChecked(d.OnlyPreview);
 }
 
 void TFormMainCfg::ReadControls() {
-  GeneralSettings& g = model_.Talvern.General;
-  // An entry that is not in its list leaves no selection, which is stored as empty.
-  g.Language = Std(cmbIdioma_->currentIndex() >= 0 ? cmbIdioma_->currentText() : QString());
-  g.ExportDir = Std(txtExportDir_->text());
-  g.TempDir = WithTrailingSeparator(Std(txtTempDirV_->text()));
-  txtTempDirV_->setText(Qs(g.TempDir));  // the field shows the completed value
-  g.Skin = Std(cmbSkin_->currentIndex() >= 0 ? cmbSkin_->currentText() : QString());
-  g.AutoDelete = chkAutoDelete_->isChecked();
-  g.ShowRules = chkShowRules_->isChecked();
-  g.AllowEmail = chkAllowEmail_->isChecked();
-  g.AllowWeb = chkAllowWeb_->isChecked();
-  g.SmallButtons = chkSmallButtons_->isChecked();
-  g.HandTool = chkHandTool_->isChecked();
-  g.MultiPage = chkMultipage_->isChecked();
-  g.PDFcompress = chkPDFcompress_->isChecked();
-  g.PDFfonts = cmbPDFfonts_->currentIndex();
+  CollectSettings(this, TalvernSettingsKeys(), model_.Talvern);
+  CollectSettings(this, SpoolerSettingsKeys(SpoolerKind::Net), model_.Net);
+  CollectSettings(this, SpoolerSettingsKeys(SpoolerKind::Dir), model_.Dir);
   for (std::size_t i = 0; i < kSchemeSeriesCount; ++i) model_.ChartColors[i] = chartColors_[i];
   model_.TalvernDef = Std(txtTalvernDef_->toPlainText());
-
-  EmailSettings& e = model_.Talvern.Email;
-  e.Host = Std(txtMailHostV_->text());
-  e.Port = Std(txtMailPortV_->text());
-  e.From = Std(txtMailFromV_->text());
-  e.Auth = cmbMailAuthV_->currentIndex();
-  e.Username = Std(txtMailUserV_->text());
-  e.Password = Std(txtMailPassV_->text());
-  e.UseSSL = chkUseSSL_->isChecked();
-  e.SSLType = cmbSslType_->currentIndex();
-  e.SaveLog = chkMailLog_->isChecked();
-  WebRepSettings& w = model_.Talvern.WebRep;
-  w.Hostname = Std(txtWRepHostname_->text());
-  w.Port = Std(txtWRepPort_->text());
-  w.Username = Std(txtWRepUsername_->text());
-  w.Password = Std(txtWRepPassword_->text());
-
-  SpoolerSettings& n = model_.Net;
-  n.TempDir = WithTrailingSeparator(Std(txtTempDirFTP_->text()));
-  txtTempDirFTP_->setText(Qs(n.TempDir));
-  n.Filter = Std(txtFilterFTP_->text());
-  n.Systray = chkSysTrayFTP_->isChecked();
-  n.ConnectStart = chkConnectStartFTP_->isChecked();
-  n.AllowStop = chkAllowStopFTP_->isChecked();
-  n.Autorun = chkAutorunFTP_->isChecked();
-  n.AllowQuit = chkAllowQuitFTP_->isChecked();
-  n.OnlyPreview = chkOnlyPreviewFTP_->isChecked();
-  n.FtpServer = Std(txtServerFTP_->text());
-  n.FtpPort = Std(txtPortFTP_->text());
-  n.FtpUser = Std(txtUserFTP_->text());
-  n.FtpPassword = Std(txtPasswordFTP_->text());
-  n.FtpTimeOut = SecondsOrFallback(Std(txtTImeoutFTP_->text()), kFtpTimeOutFallback);
-  n.SpoolTime = SecondsOrFallback(Std(txtSpoolTimeFTP_->text()), kSpoolTimeFallback);
-  n.AutoDelete = chkAutodeleteFTP_->isChecked();
-  n.ConnectionType = cmbConTypeFTP_->currentIndex();
-  n.ProxyServer = Std(txtProxyServerFTP_->text());
-  n.SocksServer = Std(txtSocksServerFTP_->text());
-  n.SocksPort = Std(txtSocksPortFTP_->text());
-  n.SocksUser = Std(txtSocksUserFTP_->text());
-  n.SocksPassword = Std(txtSocksPasswordFTP_->text());
-
-  SpoolerSettings& d = model_.Dir;
-  d.SpoolTime = SecondsOrFallback(Std(txtSpoolTimeWIN_->text()), kSpoolTimeFallback);
-  d.Systray = chkSystrayWIN_->isChecked();
-  d.ConnectStart = chkConnectStartWIN_->isChecked();
-  d.AllowStop = chkAllowStopWIN_->isChecked();
-  d.Autorun = chkAutorunWIN_->isChecked();
-  d.AllowQuit = chkAllowQuitWIN_->isChecked();
-  d.AutoDelete = chkAutoDeleteWIN_->isChecked();
-  d.OnlyPreview = chkOnlyPreviewWIN_->isChecked();
 }
 
 void TFormMainCfg::Translate() {
   const std::string language = cmbIdioma_->currentIndex() >= 0
                                    ? Std(cmbIdioma_->currentText())
                                    : model_.Talvern.General.Language;
-  if (language.empty()) return;
-  QtComponent form(this);
-  TTamIdioma lang;
-  lang.LanguageFile = model_.ToolDir() / language;
-  lang.ObjStart = &form;
-  lang.Translate();
+  if (!language.empty()) {
+    QtComponent form(this);
+    lang_.LanguageFile = model_.ToolDir() / language;
+    lang_.ObjStart = &form;
+    lang_.Translate();
+    lang_.ObjStart = nullptr;
+  }
+  // The grid's words are run-time texts: translated as messages.
+  const QString series = QString::fromStdString(Word(kSeriesWord));
+  for (int row = 0; row < gridColor_->rowCount(); ++row) {
+    gridColor_->item(row, 0)->setText(series + QStringLiteral(" %1").arg(row + 1));
+    SetChartColor(row, chartColors_[static_cast<std::size_t>(row)]);
+  }
+}
+
+std::string TFormMainCfg::Word(const char* english) {
+  return lang_.TranslateMessage(english);
 }
 
 void TFormMainCfg::UpdateConnectionFields() {
@@ -455,13 +397,18 @@ void TFormMainCfg::BrowseExportDir() {
   if (file) txtExportDir_->setText(QFileInfo(*file).absolutePath());
 }
 
+void TFormMainCfg::BrowseCAFile() {
+  const auto file = dialogs_.ChooseFile(this, QStringLiteral("Trusted certificates (PEM)"), txtCAFile_->text());
+  if (file) txtCAFile_->setText(*file);
+}
+
 void TFormMainCfg::SetChartColor(int row, Color color) {
   chartColors_[static_cast<std::size_t>(row)] = color;
   QTableWidgetItem* cell = gridColor_->item(row, 1);
-  cell->setText(Qs(ColorToSchemeText(color)));
-  cell->setBackground(ToQColor(color));
   const QColor shown = ToQColor(color);
-  cell->setForeground(shown.lightness() < 128 ? Qt::white : Qt::black);
+  cell->setIcon(Swatch(shown));
+  cell->setText(QString::fromStdString(Word(std::string(ColorWord(color)).c_str())));
+  cell->setToolTip(shown.name(QColor::HexRgb).toUpper());
 }
 
 void TFormMainCfg::PickChartColor(int row, int column) {

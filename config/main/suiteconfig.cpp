@@ -16,6 +16,7 @@
 #include "config/ConfigSwitches.h"
 #include "config/gui/ConfigDialogs.h"
 #include "config/gui/TFormMainCfg.h"
+#include "viewer/preview/DisplayProbe.h"
 #include "viewer/printing/CupsDestinations.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,13 @@ int main(int argc, char** argv) {
   if (options.completionBash) {
     std::cout << BashCompletion("suiteconfig", SwitchInfos(ConfigSwitches()), false);
     return 0;
+  }
+  // Qt aborts the process when it cannot open its display: ask the display first.
+  if (const DisplayProbeResult display = ProbeDisplay(); !display.reachable) {
+    std::cerr << "suiteconfig: the settings window needs a display, and "
+              << (display.display.empty() ? "none is available" : display.display + " cannot be reached")
+              << " (" << display.reason << ")\n";
+    return 1;
   }
   try {
     QApplication app(argc, argv);

@@ -218,14 +218,54 @@ TEST_F(ChartWindows, SaveSchemeKeepsTheModeAndOtherKeys) {
   struct stat info {};
   ASSERT_EQ(::stat(settings.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+  // Only the series the user changed is written; the others keep what the file says.
+  std::ifstream in(settings, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes,
+            "[General]\r\nLanguage=english.lng\r\n[Email]\r\nPassword=s3cret\r\n[Scheme1]\r\n1=clRed\r\n"
+            "2=$000080FF\r\n");
+}
+
+TEST_F(ChartWindows, SaveSchemeKeepsColoursAnotherProgramSavedMeanwhile) {
+  const fs::path settings = dir / "talvern.dat";
+  { std::ofstream(settings, std::ios::binary) << "[Scheme1]\r\n1=clRed\r\n"; }
+  chart.SetScheme(ReadColorScheme(IniFile(settings), 1));
+  TfrmGraphView view(chart, dialogs, settings);
+  // Meanwhile the configuration tool saves series 1 and 3.
+  {
+    IniFile tool(settings);
+    tool.WriteString("Scheme1", "1", "clBlue");
+    tool.WriteString("Scheme1", "3", "clLime");
+    tool.Save();
+  }
+  dialogs.answer = "3";
+  dialogs.color = 0x800080;  // changed on both sides: the window's colour wins
+  Find(view, "SpeedButton9")->click();
+  Find(view, "btnSaveScheme")->click();
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
   const IniFile saved(settings);
-  EXPECT_EQ(saved.ReadString("Email", "Password", ""), "s3cret");
-  EXPECT_EQ(saved.ReadString("General", "Language", ""), "english.lng");
-  EXPECT_EQ(saved.ReadSection("Scheme1").size(), 200u);
-  EXPECT_EQ(saved.ReadString("Scheme1", "1", ""), "clRed");
-  EXPECT_EQ(saved.ReadString("Scheme1", "2", ""), "$000080FF");
-  EXPECT_EQ(saved.ReadString("Scheme1", "3", ""), "clRed");  // series 3's own default
-  EXPECT_EQ(saved.ReadString("Scheme1", "200", ""), "$00888888");
+  EXPECT_EQ(saved.ReadString("Scheme1", "1", ""), "clBlue");
+  EXPECT_EQ(saved.ReadString("Scheme1", "3", ""), "clPurple");
+  EXPECT_EQ(saved.ReadSection("Scheme1").size(), 2u);
+}
+
+TEST_F(ChartWindows, SaveSchemeRefusesAReadOnlySettingsFile) {
+  const fs::path settings = dir / "talvern.dat";
+  { std::ofstream(settings, std::ios::binary) << "[Scheme1]\r\n1=clRed\r\n"; }
+  ::chmod(settings.c_str(), 0444);
+  TfrmGraphView view(chart, dialogs, settings);
+  dialogs.answer = "1";
+  dialogs.color = 0xFF0000;
+  Find(view, "SpeedButton9")->click();
+  Find(view, "btnSaveScheme")->click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(settings.string()), std::string::npos) << dialogs.messages[0];
+  std::ifstream in(settings, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+            "[Scheme1]\r\n1=clRed\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(settings.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
 }
 
 TEST_F(ChartWindows, ExitClosesTheWindow) {

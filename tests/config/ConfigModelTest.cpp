@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "chart/ChartColors.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/ProgramDirectory.h"
@@ -84,28 +87,28 @@ TEST_F(ConfigModelFiles, ValuesAreStoredUnderTheirSectionsAndKeys) {
       {"talvern.dat", "General", "TempDir", "/var/tmp/talvern/"},
       {"talvern.dat", "General", "Skin", "blue.skn"},
       {"talvern.dat", "General", "AutoDelete", "1"},
-      {"talvern.dat", "General", "ShowRules", "0"},
+      {"talvern.dat", "General", "ShowRules", "<missing>"},  // unchanged keys are not written
       {"talvern.dat", "General", "AllowEmail", "1"},
-      {"talvern.dat", "General", "SmallButtons", "0"},
+      {"talvern.dat", "General", "SmallButtons", "<missing>"},
       {"talvern.dat", "General", "PDFcompress", "1"},
       {"talvern.dat", "General", "PDFfonts", "2"},
       {"talvern.dat", "Email", "Host", "mail.example.com"},
-      {"talvern.dat", "Email", "Port", "smtp"},
+      {"talvern.dat", "Email", "Port", "<missing>"},
       {"talvern.dat", "Email", "Auth", "3"},
       {"talvern.dat", "Email", "Password", "s3cret"},
       {"talvern.dat", "Email", "UseSSL", "1"},
       {"talvern.dat", "Email", "SSLType", "2"},
       {"talvern.dat", "WebRep", "Port", "8081"},
       {"talvern.dat", "Scheme1", "17", "clBlue"},
-      {"talvern.dat", "Scheme1", "1", ColorToSchemeText(DefaultSeriesColor(1))},
+      {"talvern.dat", "Scheme1", "1", "<missing>"},
       {"netspooler.dat", "General", "TempDir", "/var/spool/net/"},
       {"netspooler.dat", "General", "ConnectionType", "4"},
       {"netspooler.dat", "General", "FtpTimeOut", "30"},
       {"netspooler.dat", "General", "SocsPassword", "socks"},
       {"netspooler.dat", "General", "FtpUser", ScrambleCredential("anna")},
-      {"netspooler.dat", "General", "AllowStop", "1"},
-      {"dirspooler.dat", "General", "SpoolTime", "20"},
-      {"dirspooler.dat", "General", "AutoDelete", "1"},
+      {"netspooler.dat", "General", "AllowStop", "<missing>"},
+      {"dirspooler.dat", "General", "SpoolTime", "<missing>"},  // 0 is stored as 20, as shown
+      {"dirspooler.dat", "General", "AutoDelete", "<missing>"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(Stored(row.file, row.section, row.key), row.expected)
@@ -123,7 +126,11 @@ TEST_F(ConfigModelFiles, ValuesAreStoredUnderTheirSectionsAndKeys) {
 }
 
 TEST_F(ConfigModelFiles, AnEmptyTempDirStaysEmpty) {
+  WriteBytes(dir / "talvern.dat", "[General]\r\nTempDir=/tmp/a/\r\n");
+  WriteBytes(dir / "netspooler.dat", "[General]\r\nTempDir=/tmp/b/\r\n");
   model.Load();
+  model.Talvern.General.TempDir.clear();
+  model.Net.TempDir.clear();
   model.Save();
   EXPECT_EQ(Stored("talvern.dat", "General", "TempDir"), "");
   EXPECT_EQ(Stored("netspooler.dat", "General", "TempDir"), "");
@@ -132,6 +139,7 @@ TEST_F(ConfigModelFiles, AnEmptyTempDirStaysEmpty) {
 TEST_F(ConfigModelFiles, FilesHoldingPasswordsAreOwnerOnly) {
   model.Load();
   model.Talvern.Email.Password = "pw";
+  model.Net.FtpServer = "ftp.example.com";
   model.Save();
   for (const char* file : {"talvern.dat", "netspooler.dat"}) {
     struct stat st {};
@@ -252,6 +260,131 @@ TEST_F(ConfigModelFiles, AFileThatCannotBeReadIsNeverOverwrittenWithDefaults) {
   EXPECT_FALSE(std::filesystem::exists(dir / "talvern.dat"));
   EXPECT_EQ(ReadBytes(dir / "netspooler.dat"), "[General]\r\nFtpServer=ftp.example.com\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "TALVERN.DEF"));
+}
+
+TEST_F(ConfigModelFiles, TwoToolsSavingOneAfterTheOtherKeepBothChanges) {
+  WriteBytes(dir / "talvern.dat", "[Email]\r\nHost=old\r\nPort=25\r\nFrom=a@example.com\r\n");
+  ConfigModel first(dir.path(), dir / "autostart");
+  ConfigModel second(dir.path(), dir / "autostart");
+  first.Load();
+  second.Load();
+  first.Talvern.Email.Host = "mail.example.com";
+  first.Talvern.Email.From = "first@example.com";
+  second.Talvern.Email.Port = "587";
+  second.Talvern.Email.From = "second@example.com";  // changed on both sides: the later save wins
+  first.ChartColors[0] = 0x0000FF;
+  second.ChartColors[1] = 0x00FF00;
+  first.Save();
+  second.Save();
+  EXPECT_EQ(ReadBytes(dir / "talvern.dat"),
+            "[Email]\r\nHost=mail.example.com\r\nPort=587\r\nFrom=second@example.com\r\n"
+            "[Scheme1]\r\n1=clRed\r\n2=clLime\r\n");
+}
+
+TEST_F(ConfigModelFiles, ConcurrentSavesKeepEveryChange) {
+  // Many tools saving at once, each its own key: under the lock none loses another's.
+  constexpr int kTools = 8;
+  std::vector<std::thread> tools;
+  for (int i = 0; i < kTools; ++i) {
+    tools.emplace_back([this, i] {
+      ConfigModel tool(dir.path(), dir / "autostart");
+      tool.Load();
+      tool.ChartColors[static_cast<std::size_t>(i)] = 0x123456 + static_cast<Color>(i);
+      tool.Save();
+    });
+  }
+  for (std::thread& tool : tools) tool.join();
+  const IniFile saved(dir / "talvern.dat");
+  for (int i = 0; i < kTools; ++i) {
+    EXPECT_EQ(saved.ReadString("Scheme1", std::to_string(i + 1), ""),
+              ColorToSchemeText(0x123456 + static_cast<Color>(i)));
+  }
+}
+
+TEST_F(ConfigModelFiles, KeysAddedByTheSuiteAreWrittenOnlyWhenPresentOrChanged) {
+  WriteBytes(dir / "talvern.dat", "[General]\r\nAllowWeb=0\r\n[Email]\r\nCAFile=/etc/ca.pem\r\n");
+  model.Load();
+  model.Talvern.General.AllowWeb = true;
+  model.Save();
+  EXPECT_EQ(ReadBytes(dir / "talvern.dat"), "[General]\r\nAllowWeb=1\r\n[Email]\r\nCAFile=/etc/ca.pem\r\n")
+      << "no VerifyCert, Proxy, ScrambleAlphabet or Limits appear unasked";
+  model.Talvern.Limits.MaxPages = 5000;
+  model.Talvern.Email.VerifyCert = false;
+  model.Save();
+  EXPECT_EQ(Stored("talvern.dat", "Limits", "MaxPages"), "5000");
+  EXPECT_EQ(Stored("talvern.dat", "Email", "VerifyCert"), "0");
+  EXPECT_EQ(Stored("talvern.dat", "WebRep", "Proxy"), "<missing>");
+}
+
+TEST_F(ConfigModelFiles, AReadOnlyFileIsNeverReplacedAndNothingElseIsWritten) {
+  const struct {
+    const char* readOnly;
+    std::function<void(ConfigModel&)> change;
+  } cases[] = {
+      {"talvern.dat", [](ConfigModel& m) { m.Talvern.Email.Host = "new"; }},
+      {"talvern.dat", [](ConfigModel& m) { m.ChartColors[3] = 0xFF0000; }},
+      {"TALVERN.DEF", [](ConfigModel& m) { m.TalvernDef = "<B>"; }},
+      {"netspooler.dat", [](ConfigModel& m) { m.Net.FtpServer = "new"; }},
+      {"dirspooler.dat", [](ConfigModel& m) { m.Dir.OnlyPreview = true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readOnly);
+    TempDir home;
+    for (const char* file : {"talvern.dat", "TALVERN.DEF", "netspooler.dat", "dirspooler.dat"}) {
+      WriteBytes(home / file, "[General]\r\n");
+    }
+    ::chmod((home / c.readOnly).c_str(), 0444);
+    ConfigModel tool(home.path(), home / "autostart");
+    tool.Load();
+    tool.Talvern.General.AllowEmail = true;  // a change to another file as well
+    tool.Dir.Systray = true;
+    c.change(tool);
+    try {
+      tool.Save();
+      ADD_FAILURE() << "saved over a read-only file";
+    } catch (const SettingsFileError& error) {
+      EXPECT_NE(std::string(error.what()).find((home / c.readOnly).string()), std::string::npos) << error.what();
+    }
+    for (const char* file : {"talvern.dat", "TALVERN.DEF", "netspooler.dat", "dirspooler.dat"}) {
+      EXPECT_EQ(ReadBytes(home / file), "[General]\r\n") << file;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((home / c.readOnly).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+  }
+}
+
+TEST_F(ConfigModelFiles, AWritableFileKeepsItsMode) {
+  WriteBytes(dir / "dirspooler.dat", "[General]\r\n");
+  ::chmod((dir / "dirspooler.dat").c_str(), 0640);
+  model.Load();
+  model.Dir.Systray = true;
+  model.Save();
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "dirspooler.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Stored("dirspooler.dat", "General", "Systray"), "1");
+}
+
+TEST_F(ConfigModelFiles, TheDefaultsFileKeepsItsLineEnds) {
+  const struct {
+    std::string before;
+    std::string edited;  // as the memo gives it back: "\n" only
+    std::string after;
+  } cases[] = {
+      {"<B>\r\n<I>\r\n", "<B>\n<U>\n", "<B>\r\n<U>\r\n"},
+      {"<B>\n<I>\n", "<B>\n<U>\n", "<B>\n<U>\n"},
+      {"", "<B>\n<U>", "<B>\r\n<U>"},  // a new file takes the Windows line end
+  };
+  for (const auto& c : cases) {
+    TempDir home;
+    if (!c.before.empty()) WriteBytes(home / "TALVERN.DEF", c.before);
+    ConfigModel tool(home.path(), home / "autostart");
+    tool.Load();
+    tool.TalvernDef = c.edited;
+    tool.Save();
+    EXPECT_EQ(ReadBytes(home / "TALVERN.DEF"), c.after);
+  }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   QtConfigDialogs dialogs;
   UserRegistry registry(out / "registry.ini");
   TFormMainCfg form(model, dialogs, {"office", "pdf"}, registry);
-  form.resize(720, 540);
+  form.resize(760, 540);
   form.show();
   QApplication::processEvents();
 

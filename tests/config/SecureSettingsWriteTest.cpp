@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "common/settings/AtomicFile.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/SettingsFileError.h"
+#include "config/EscDefinitionFile.h"
+#include "config/QueueStore.h"
 #include "tests/common/settings/TestSupport.h"
 
 namespace talvern {
@@ -131,6 +134,67 @@ TEST(SecureSettingsWrite, AnExistingFileThatCannotBeReadIsNeverReplaced) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(SecureSettingsWrite, EveryWriterRefusesAReadOnlyFile) {
+  const struct {
+    const char* what;
+    std::filesystem::path file;  // relative to the directory
+    std::function<void(const std::filesystem::path& dir)> write;
+  } writers[] = {
+      {"a settings key", "talvern.dat",
+       [](const std::filesystem::path& dir) {
+         IniFile ini(dir / "talvern.dat");
+         ini.WriteString("General", "AllowEmail", "1");
+         ini.Save();
+       }},
+      {"a queue", "dirspooler.dat",
+       [](const std::filesystem::path& dir) {
+         QueueStore(dir / "dirspooler.dat").Save({"", "Sales", "/srv/sales", "office", "none"});
+       }},
+      {"a queue deleted", "dirspooler.dat",
+       [](const std::filesystem::path& dir) { QueueStore(dir / "dirspooler.dat").Delete("Old"); }},
+      {"an escape entry", "spooldrv/LASER.esc",
+       [](const std::filesystem::path& dir) {
+         EscDefinitionFile(dir, "LASER").Save({"BOLD", "\\x027(s3B", "Courier New", 10, true, false, false});
+       }},
+      {"escape options", "spooldrv/LASER.esc",
+       [](const std::filesystem::path& dir) {
+         EscDefinitionFile(dir, "LASER").WriteOptions({"66", "60", "PORTRAIT", "A4"});
+       }},
+      {"a whole file", "TALVERN.DEF",
+       [](const std::filesystem::path& dir) { WriteFileAtomically(dir / "TALVERN.DEF", "<B>\r\n"); }},
+  };
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.what);
+    TempDir dir;
+    const auto path = dir.path() / writer.file;
+    std::filesystem::create_directories(path.parent_path());
+    const std::string before = "[QUEUE_Old]\r\nName=Old\r\n";
+    WriteBytes(path, before);
+    ::chmod(path.c_str(), 0444);
+    try {
+      writer.write(dir.path());
+      ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const SettingsFileError& error) {
+      EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ModeOf(path), 0444u);
+  }
+}
+
+TEST(SecureSettingsWrite, AReplacedFileKeepsItsModeUnlessItHoldsAPassword) {
+  for (const mode_t mode : {0600, 0640, 0664, 0644}) {
+    TempDir dir;
+    const auto path = dir / "dirspooler.dat";
+    WriteBytes(path, "[General]\r\n");
+    ::chmod(path.c_str(), mode);
+    IniFile ini(path);
+    ini.WriteString("General", "Systray", "1");
+    ini.Save();
+    EXPECT_EQ(ModeOf(path), mode);
+  }
 }
 
 }  // namespace

@@ -35,13 +35,11 @@ std::optional<int> ParseSeriesNumber(std::string_view text) {
   return number;
 }
 
-void SaveChartScheme(const std::filesystem::path& settingsFile, const ZERIzaraZizaz& chart) {
+void SaveChartScheme(const std::filesystem::path& settingsFile, const ColorScheme& shown,
+                     const ZERIzaraZizaz& chart) {
   IniFile settings(settingsFile);
-  ColorScheme scheme;
-  for (int n = 1; n <= static_cast<int>(scheme.size()); ++n) {
-    scheme[static_cast<std::size_t>(n - 1)] = chart.SeriesColor(n);
-  }
-  WriteColorScheme(settings, kWindowScheme, scheme);
+  // Nothing changed: the file is not touched at all.
+  if (WriteChangedColors(settings, kWindowScheme, shown, chart.Scheme()) == 0) return;
   settings.Save();
 }
 

@@ -2,9 +2,12 @@
 // asked for a colour, saving the colour scheme and printing the chart.
 //
 // Contract:
-// - SaveChartScheme writes all 200 colours of scheme 1 into the settings file through the
-//   shared INI class: other sections and keys stay as they were, and so does the file's
-//   mode (it holds passwords). Throws SettingsFileError naming the file.
+// - SaveChartScheme writes the series colours the user changed in the window (those that
+//   differ from the scheme the window was opened with) as scheme 1 of the settings file,
+//   onto the file as it is at that moment, under the settings lock: colours and keys saved
+//   meanwhile by another program stay, a series changed on both sides takes the window's
+//   colour, and the file's mode is kept (it holds passwords). A read-only file is never
+//   replaced. Throws SettingsFileError naming the file.
 // - PrintChart lays the chart out again on a landscape letter page at the printer's
 //   resolution and sends it as vector PDF through the viewer's CUPS path; throws
 //   PrintError (CUPS) or CanvasError (the PDF file) with a message naming the cause.
@@ -17,6 +20,7 @@
 #include <string_view>
 
 #include "chart/ChartKind.h"
+#include "common/settings/ColorSchemes.h"
 
 namespace talvern {
 
@@ -55,8 +59,9 @@ std::string PieSeriesNote(const ZERIzaraZizaz& chart);
 /// The series number typed into the question; nothing unless it is a whole number 1..200.
 std::optional<int> ParseSeriesNumber(std::string_view text);
 
-/// Writes all 200 colours of the chart's scheme as scheme 1 of the settings file.
-void SaveChartScheme(const std::filesystem::path& settingsFile, const ZERIzaraZizaz& chart);
+/// Writes the chart's colours that differ from `shown` as scheme 1 of the settings file.
+void SaveChartScheme(const std::filesystem::path& settingsFile, const ColorScheme& shown,
+                     const ZERIzaraZizaz& chart);
 
 /// The chart as a one-page vector PDF: a landscape letter page at `dotsPerInch`, the chart
 /// filling it within half-inch margins.

@@ -86,6 +86,8 @@ TEST(ProgramDirectory, AnInstalledSuiteKeepsSettingsInTheUsersConfigDirectory) {
        "/home/u", "/srv/t", ""},
       {"XDG_CONFIG_HOME", nullptr, bin, "/x/", "/home/u", "/x/talvern", shipped},
       {"HOME/.config", nullptr, bin, "", "/home/u", "/home/u/.config/talvern", shipped},
+      {"a relative XDG_CONFIG_HOME is ignored", nullptr, bin, "cfg", "/home/u", "/home/u/.config/talvern",
+       shipped},
       {"no home: the shipped files", nullptr, bin, nullptr, nullptr, shipped, shipped},
       {"one directory", nullptr, (root / "opt/talvern").string(), "/x", "/home/u",
        (root / "opt/talvern").string(), ""},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/settings/AutostartEntries.h"
+#include "common/settings/ProgramDirectory.h"
 #include "common/settings/SettingsFileError.h"
 #include "tests/common/settings/TestSupport.h"
 
@@ -79,6 +80,41 @@ TEST_F(UserConfigTest, RegistryWritesKeepValuesWrittenByOthers) {
   EXPECT_EQ(second.ReadInteger(kTalvernRegistryKey, "PreviewLeft", 0), 10);
   EXPECT_EQ(first.ReadInteger(kTalvernRegistryKey, "PreviewHeight", 0), 700);
   EXPECT_TRUE(second.ReadBool(kTalvernRegistryKey, "PreviewMax", false));
+}
+
+TEST_F(UserConfigTest, TheRegistryDirectoryIsOwnerOnlyAfterEveryWrite) {
+  UserRegistry registry;
+  registry.WriteString(kTalvernRegistryKey, "Path", "/opt/talvern");
+  const auto dir = registry.Path().parent_path();
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  std::filesystem::permissions(dir, std::filesystem::perms::all & ~std::filesystem::perms::others_write);
+  registry.WriteInteger(kTalvernRegistryKey, "PreviewTop", 10);
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all)
+      << "a loosened directory is put back";
+  std::filesystem::permissions(dir, std::filesystem::perms::all & ~std::filesystem::perms::others_write);
+  ScopedEnv talvernHome("TALVERN_HOME", home_.path().c_str());
+  ProgramDirectory();  // every program's start
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all)
+      << "and at every start";
+}
+
+TEST_F(UserConfigTest, AReadOnlyRegistryFileIsNeverReplaced) {
+  UserRegistry registry;
+  registry.WriteString(kTalvernRegistryKey, "Path", "/opt/talvern");
+  const std::string before = ReadBytes(registry.Path());
+  std::filesystem::permissions(registry.Path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+  try {
+    registry.WriteString(kTalvernRegistryKey, "Path", "/elsewhere");
+    FAIL() << "a read-only registry file was replaced";
+  } catch (const SettingsFileError& e) {
+    EXPECT_NE(std::string(e.what()).find(registry.Path().string()), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadBytes(registry.Path()), before);
 }
 
 TEST_F(UserConfigTest, RegistryWriteFailureNamesTheFile) {

@@ -37,7 +37,11 @@ void ChartPanel::paintEvent(QPaintEvent*) {
 
 TfrmGraphView::TfrmGraphView(const ZERIzaraZizaz& chart, ChartDialogs& dialogs,
                              std::filesystem::path settingsFile, QWidget* parent)
-    : QDialog(parent), chart_(chart), dialogs_(dialogs), settingsFile_(std::move(settingsFile)) {
+    : QDialog(parent),
+      chart_(chart),
+      shownScheme_(chart.Scheme()),
+      dialogs_(dialogs),
+      settingsFile_(std::move(settingsFile)) {
   setObjectName(QStringLiteral("frmGraphView"));
   setWindowTitle(QStringLiteral("Graph View"));
   chart_.OnMessage = [this](const std::string& text) { dialogs_.ShowMessage(this, text); };
@@ -137,6 +141,9 @@ void TfrmGraphView::Print() {
   }
 }
 
-void TfrmGraphView::SaveScheme() { SaveChartScheme(settingsFile_, chart_); }
+void TfrmGraphView::SaveScheme() {
+  SaveChartScheme(settingsFile_, shownScheme_, chart_);
+  shownScheme_ = chart_.Scheme();
+}
 
 }  // namespace talvern

@@ -53,6 +53,8 @@ class TfrmGraphView final : public QDialog {
   void SaveScheme();
 
   ZERIzaraZizaz chart_;
+  // The scheme as last read or saved: a save writes only the colours changed since.
+  ColorScheme shownScheme_;
   ChartDialogs& dialogs_;
   std::filesystem::path settingsFile_;
   ChartPanel* panel_ = nullptr;
