@@ -130,6 +130,9 @@ class NoConfigDialogs final : public ConfigDialogs {
   void ShowMessage(QWidget*, const QString&) override {}
   bool AskYesNo(QWidget*, const QString&) override { return false; }
   std::optional<QString> ChooseFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> ChooseDirectory(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
   std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return std::nullopt; }
 };
