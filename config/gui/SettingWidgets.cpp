@@ -117,7 +117,9 @@ void TakeSetting(QWidget* form, std::string_view name, SettingKind, std::int64_t
   const std::string text = edit->text().trimmed().toStdString();
   std::int64_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number <= 0) {
+  const bool whole = !text.empty() && error == std::errc() && end == text.data() + text.size();
+  // A value shown as it was stored stays acceptable: MaxPages stores 0 for "no limit".
+  if (!whole || (number <= 0 && number != value)) {
     throw ConfigError("Cannot store \"" + CaptionOf(form, control).toStdString() + "\": \"" + text +
                       "\" is not a positive whole number");
   }

@@ -102,6 +102,8 @@ SpoolerWindow::SpoolerWindow(SpoolerKind kind, const std::string& programDir,
   // Right click on the tray icon: show the window, start or stop spooling, quit.
   TrayMenu_ = new QMenu(this);
   TrayMenu_->setObjectName("TrayMenu");
+  // The translation of a menu shown for the first time must not outlast what the buttons say.
+  connect(TrayMenu_, &QMenu::aboutToShow, this, &SpoolerWindow::UpdateState);
   QAction* show = TrayMenu_->addAction("&Show");
   show->setObjectName("mnuShow");
   connect(show, &QAction::triggered, this, &SpoolerWindow::ShowTranslated);

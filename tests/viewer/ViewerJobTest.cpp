@@ -61,12 +61,18 @@ TEST_F(ViewerRun, ADisplayThatDoesNotAnswerIsNamed) {
 }
 
 TEST_F(ViewerRun, DeliveryWithoutItsDataOutputsNothing) {
-  for (const char* sw : {"/EMAIL", "/SHOWEMAIL", "/WEBREPORTS"}) {
+  for (const char* sw : {"/SHOWEMAIL", "/WEBREPORTS"}) {
     const fs::path report = Report("r.txt", kReport);
     const RunResult run = Talvern({report.string(), sw});
     EXPECT_EQ(run.status, 0) << sw << ": " << run.err;
     EXPECT_TRUE(run.err.empty()) << sw << ": " << run.err;
   }
+  // An unattended mail that could not go out for lack of a recipient is a failure.
+  const fs::path report = Report("r.txt", kReport);
+  const RunResult run = Talvern({report.string(), "/EMAIL"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("names no recipient (TO)"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::exists(report));
 }
 
 TEST_F(ViewerRun, NoParametersEndsAtOnceAndCreatesTheSettingsFile) {

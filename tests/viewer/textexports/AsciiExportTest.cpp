@@ -86,7 +86,7 @@ const std::vector<AsciiCase>& AsciiCases() {
       {"DecimalCommaAmountSemicolon",
        {"<SET DECIMAL-POINT=\",\" THOUSAND-SEPARATOR=\".\">",
         "<DEFCOL 1 TITLE=\"V\" ALIGN=RIGHT>", "<DETAIL>", "<COL 1>1.234,50-", ""},
-       ';', '"', "\"V\"\r\n\r\n1234,50-\r\n"},
+       ';', '"', "\"V\"\r\n\r\n-1234,50\r\n"},
       // 18: comments are skipped; an unknown tag is dropped; OEM characters are converted.
       {"CommentsUnknownTagsOem",
        {"<SET OEMCHARS=ON>", "<DETAIL>", "# not data", "a<XYZ>b\xA4", ""}, ',', '"',

@@ -9,6 +9,8 @@ SAMPLE=$2
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
 cp "$SAMPLE" "$DIR/report.txt"
+# The pictures the sample names sit beside it.
+cp "$(dirname "$SAMPLE")"/*.png "$DIR"/ 2>/dev/null
 cd "$DIR" || exit 1
 TALVERN_HOME="$DIR" CUPS_SERVER=127.0.0.1:1 xvfb-run -a -s '-screen 0 1280x900x24' \
   timeout 5 "$TALVERN" report.txt /NODEL 2>"$DIR/err.txt"
