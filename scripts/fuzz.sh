@@ -4,6 +4,8 @@
 #   scripts/fuzz.sh            short run of every target, as in CI (under 5 minutes)
 #   scripts/fuzz.sh 3600       a long run of every target (see docs/hardening.md)
 #   scripts/fuzz.sh 600 png_picture_fuzz settings_fuzz    chosen targets only
+#   TALVERN_FUZZ_CLOCK=cpu scripts/fuzz.sh 3600 ...       SECONDS of processor time the
+#       fuzzer gets rather than of wall time: for a long run niced beside other work
 #   scripts/fuzz.sh merge print_object_diff_fuzz          after a long run: minimize what
 #       it reached into tests/fuzz/corpus/<target>/ (libFuzzer -merge=1), to be committed
 # A run starts from the minimized corpus kept in tests/fuzz/corpus/<target>/, the fixtures
@@ -85,7 +87,22 @@ run_target() {
   (cd "$BUILD/findings/$target" &&
    TALVERN_FUZZ_SEARCH_DIR="$SEARCH" \
    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-   "$BUILD/tests/fuzz/$target" "${@:2}")
+   exec "$BUILD/tests/fuzz/$target" "${@:2}")
+}
+
+# Runs a target until it has had SECONDS_TO_RUN seconds of processor time, then interrupts
+# it as Ctrl-C would (libFuzzer prints its final figures and exits with 72).
+run_for_processor_time() {
+  run_target "$@" &
+  local pid=$! ticks limit status=0
+  limit=$((SECONDS_TO_RUN * $(getconf CLK_TCK)))
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 5
+    ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
+    if [ "${ticks:-0}" -ge "$limit" ]; then kill -INT "$pid"; break; fi
+  done
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 72 ]
 }
 
 for target in "${TARGETS[@]}"; do
@@ -104,6 +121,11 @@ for target in "${TARGETS[@]}"; do
     continue
   fi
   seed "$target"
-  echo "== $target for $SECONDS_TO_RUN s"
-  run_target "$target" "${options[@]}" -max_total_time="$SECONDS_TO_RUN" "$BUILD/corpus/$target"
+  if [ "${TALVERN_FUZZ_CLOCK:-wall}" = cpu ]; then
+    echo "== $target for $SECONDS_TO_RUN s of processor time (started $(date -u '+%F %T'))"
+    run_for_processor_time "$target" "${options[@]}" -print_final_stats=1 "$BUILD/corpus/$target"
+  else
+    echo "== $target for $SECONDS_TO_RUN s"
+    run_target "$target" "${options[@]}" -max_total_time="$SECONDS_TO_RUN" "$BUILD/corpus/$target"
+  fi
 done
