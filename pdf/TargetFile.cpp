@@ -126,6 +126,13 @@ class TargetFile::Buffer : public std::streambuf {
 
 TargetFile::TargetFile(std::string target) : target_(std::move(target)) {}
 
+bool TargetFile::WrittenStraight(const std::string& target) {
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  return target.starts_with("/dev/") || target.starts_with("/proc/") ||
+         (exists && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)));
+}
+
 TargetFile::~TargetFile() { Abandon(); }
 
 bool TargetFile::Open() {
@@ -134,10 +141,7 @@ bool TargetFile::Open() {
     errno = ENOENT;
     return false;
   }
-  struct stat info {};
-  const bool exists = ::stat(target_.c_str(), &info) == 0;
-  direct_ = target_.starts_with("/dev/") || target_.starts_with("/proc/") ||
-            (exists && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)));
+  direct_ = WrittenStraight(target_);
   if (direct_) {
     // No O_CREAT: only what is there already is written; O_TRUNC means nothing to a pipe.
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);

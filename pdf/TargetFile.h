@@ -45,6 +45,8 @@ class TargetFile {
   const std::string& TemporaryName() const { return temp_; }
   /// True when the target is written straight (FIFO, device, /dev or /proc name).
   bool Direct() const { return direct_; }
+  /// Whether Open would write `target` straight, as it stands now.
+  static bool WrittenStraight(const std::string& target);
 
  private:
   class Buffer;

@@ -62,6 +62,9 @@ class TMWPrintObject final : public PrintObject {
   std::function<void()> OnLastPage;
   std::function<void()> PrintDone;
   std::function<void()> OnPreview_Change_PageSize;
+  /// Told the number of a page whose recording is complete (the next page has begun); the
+  /// last page is complete when FinishRecording returns.
+  std::function<void(int page)> OnPageRecorded;
 
   // ----- published properties -----------------------------------------------------------
   std::string Title;  // empty: "TALVERN Report"

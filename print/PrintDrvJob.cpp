@@ -70,9 +70,10 @@ void TMWPrintObject::NewPage() {
   PrintFooter();
   PrintPageNumber();
   FirePageEvent(OnNewPage);
+  int completed = 0;
   if (recording_) {
     store_.Pages()->AddPage();
-    ++store_.TotalPages;
+    completed = store_.TotalPages++;
     y_ = detailTop_ - LineHeight();
     x_ = LeftMarginInches();
   }
@@ -83,6 +84,7 @@ void TMWPrintObject::NewPage() {
   }
   lineExtent_ = 0;
   PopFont();
+  if (completed > 0 && OnPageRecorded) OnPageRecorded(completed);
   FirePageEvent(AfterNewPage);
 }
 

@@ -144,6 +144,7 @@ std::size_t TMWPages::ResidentBudget() { return Budget(); }
 void TMWPages::SetResidentBudget(std::size_t bytes) { Budget() = bytes; }
 
 void TMWPages::Touch(int number) const {
+  if (!pages_[static_cast<std::size_t>(number - 1)]) return;  // released
   TMWPageList& page = *pages_[static_cast<std::size_t>(number - 1)];
   if (!page.listed_) {
     page.MoveIn(*spill_);
@@ -178,7 +179,20 @@ void TMWPages::Trim(int keep) const {
 
 int TMWPages::CommandCount(int number) const {
   if (number < 1 || number > PageCount()) return 0;
-  return pages_[static_cast<std::size_t>(number - 1)]->Count();
+  const auto& page = pages_[static_cast<std::size_t>(number - 1)];
+  return page ? page->Count() : 0;
+}
+
+void TMWPages::Release(int number) {
+  if (number < 1 || number >= PageCount()) return;
+  std::unique_ptr<TMWPageList>& page = pages_[static_cast<std::size_t>(number - 1)];
+  if (!page) return;
+  if (page->listed_) {
+    residentBytes_ -= std::min(page->Bytes(), residentBytes_);
+    resident_.erase(page->lruPosition_);
+  }
+  // A copy in the spill file stays there unread: the file goes with the store.
+  page.reset();
 }
 
 void TMWPages::AddCode(MWKind kind) { Append(TMWPrintCommand(kind)); }
@@ -211,7 +225,7 @@ const PrintFont* TMWPages::ShareFont(const PrintFont& font) {
 
 std::size_t TMWPages::CommandBytes() const {
   std::size_t bytes = pages_.capacity() * sizeof(pages_[0]);
-  for (const auto& page : pages_) bytes += page->Bytes();
+  for (const auto& page : pages_) bytes += page ? page->Bytes() : 0;
   return bytes;
 }
 

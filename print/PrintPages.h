@@ -12,6 +12,9 @@
 //   a recorded page costs about what its fields take. A pointer to a command stays valid
 //   until a command is added to or inserted into its page; a `CommandHandle` stays valid
 //   for as long as the page lives, whatever is added or inserted.
+// - A completed page written out for good (the PDF export that writes pages while they are
+//   recorded) is let go with Release: its commands are freed and Page() gives null for it,
+//   while the page still counts.
 // - Completed pages beyond a memory budget (TMWPages::ResidentBudget) move to an unlinked
 //   temporary file and come back when Page() asks for them, least recently used first
 //   out: a page from Page() stays valid until the next call of Page() or AddPage() asks
@@ -547,6 +550,9 @@ class TMWPages {
   const TMWPageList* Page(int number) const;
   /// Number of commands of a page, without reading it back; 0 beyond the last page.
   int CommandCount(int number) const;
+  /// Frees a completed page (never the one being recorded); Page() gives null for it from
+  /// now on, and it is still counted.
+  void Release(int number);
 
   /// Bytes of completed pages kept in memory before the least recently used move to a
   /// temporary file: TALVERN_PAGE_MEMORY_MB megabytes when set, else 32 MB.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "common/pictures/Picture.h"
 #include "common/settings/IniFile.h"
@@ -19,6 +20,7 @@
 #include "viewer/delivery/CommandLineDelivery.h"
 #include "viewer/escape/EscConverter.h"
 #include "viewer/exports/ExportDispatch.h"
+#include "viewer/exports/PdfExportStream.h"
 #include "viewer/packages/PackageError.h"
 #include "viewer/packages/PackageRun.h"
 #include "viewer/preview/PreviewComponents.h"
@@ -173,6 +175,9 @@ int ViewerJob::Run(std::ostream& err) {
     if (windows) PreparePreview(parser, printObject, settings);
     // Asked before the report is read: a pipe is a pipe no more once it has been read.
     const bool reportReadable = ReportText::IsReportSource(options_.reportFile);
+    if (options_.exportMode) {
+      stream_ = StreamCommandLineExport(printObject, settings, ExportRequest(), parser.ReportFile);
+    }
     parser.ProcessReport();
     // Unattended, nobody sees the empty page of a missing report nor what the engine
     // left out: the run makes its output as it stands, then fails with a message, so
@@ -205,6 +210,7 @@ int ViewerJob::Run(std::ostream& err) {
     err << "talvern: \"" << options_.reportFile << "\": " << e.what() << '\n';
     status = 1;
   }
+  stream_.reset();
   escConverter.reset();
   CleanUp(parser, status == 0 && OutputAsked(options_, parser.Delivery) && !printCancelled_,
           err);
@@ -225,12 +231,16 @@ int ViewerJob::FinishReport(TViewParser& parser, TMWPrintObject& printObject,
   if (options_.exportMode) {
     if (options_.exportType == ExportType::None) return 0;  // an unknown kind outputs nothing
     try {
-      RunCommandLineExport(parser, printObject, settings,
-                           {options_.exportType, options_.exportFile, options_.fromPage,
-                            options_.toPage},
-                           [&printObject, this](int percent) {
-                             if (options_.progress) printObject.SetProgress(percent);
-                           });
+      const auto progress = [&printObject, this](int percent) {
+        if (options_.progress) printObject.SetProgress(percent);
+      };
+      if (!RunCommandLineExport(parser, printObject, settings, ExportRequest(), progress,
+                                stream_.get())) {
+        // The report changed what pages written early show: it is recorded again whole.
+        stream_.reset();
+        RecordAgain(parser, printObject);
+        RunCommandLineExport(parser, printObject, settings, ExportRequest(), progress);
+      }
     } catch (const ExportError& e) {
       err << "talvern: " << e.what() << '\n';
       return 1;
@@ -323,6 +333,22 @@ void ViewerJob::PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
   commands.ProgramDir = programDir_;
   printObject.OnPreview_Change_PageSize = commands.RerunReport;
   windows_->PreparePreview(setup, std::move(commands));
+}
+
+CommandLineExport ViewerJob::ExportRequest() const {
+  return {options_.exportType, options_.exportFile, options_.fromPage, options_.toPage};
+}
+
+void ViewerJob::RecordAgain(TViewParser& parser, TMWPrintObject& printObject) {
+  // The first recording told the report's messages; the second tells the same again.
+  struct Quiet {
+    TMWPrintObject& printObject;
+    std::function<void(const std::string&)> onMessage = std::exchange(printObject.OnMessage, nullptr);
+    ~Quiet() { printObject.OnMessage = std::move(onMessage); }
+  } quiet{printObject};
+  parser.Reset();
+  printObject.StartJob();
+  parser.ProcessReport();
 }
 
 void ViewerJob::RerunReport(TViewParser& parser, TMWPrintObject& printObject) {

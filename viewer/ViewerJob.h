@@ -26,12 +26,15 @@
 //   failed run never loses the report. TempFiles are removed at the end of every run.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "viewer/ViewerOptions.h"
+#include "viewer/exports/ExportDispatch.h"
+#include "viewer/exports/PdfExportStream.h"
 #include "viewer/preview/DisplayProbe.h"
 #include "viewer/preview/ViewerWindows.h"
 
@@ -73,6 +76,9 @@ class ViewerJob {
   void PreparePreview(TViewParser& parser, TMWPrintObject& printObject,
                       const TalvernSettings& settings);
   void RerunReport(TViewParser& parser, TMWPrintObject& printObject);
+  /// Records the report once more from its start, for an export without a stream.
+  void RecordAgain(TViewParser& parser, TMWPrintObject& printObject);
+  CommandLineExport ExportRequest() const;
   bool OpenReport(TViewParser& parser, TMWPrintObject& printObject, const std::string& file,
                   const std::string& pictureDir, std::vector<std::string> extractedFiles);
   void RemoveOpenedFiles();
@@ -83,6 +89,7 @@ class ViewerJob {
   std::optional<DisplayProbeResult> missingDisplay_;  // the display that did not answer
   bool printCancelled_ = false;           // the print dialog was cancelled
   std::vector<std::string> openedFiles_;  // unpacked for the report opened last
+  std::unique_ptr<PdfExportStream> stream_;  // the export written while the report is recorded
 };
 
 }  // namespace talvern

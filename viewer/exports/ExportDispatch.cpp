@@ -8,6 +8,7 @@
 #include "print/PrintDrv.h"
 #include "viewer/exports/ImageExport.h"
 #include "viewer/exports/PdfExport.h"
+#include "viewer/exports/PdfExportStream.h"
 #include "viewer/exports/TextExports.h"
 #include "viewer/exports/XlsExport.h"
 
@@ -60,22 +61,46 @@ PageRange RecordedRange(const ExportOptions& request, int recorded,
   return range;
 }
 
+std::string CommandLineExportFile(const CommandLineExport& request,
+                                  const TalvernSettings& settings) {
+  bool applyExportDir = true;
+  return CompleteExportFileName(request.fileName, request.type, settings.General.ExportDir,
+                                applyExportDir);
+}
+
 }  // namespace
 
-void RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
+std::unique_ptr<PdfExportStream> StreamCommandLineExport(TMWPrintObject& printObject,
+                                                         const TalvernSettings& settings,
+                                                         const CommandLineExport& request,
+                                                         const std::string& reportFile) {
+  const std::string fileName = CommandLineExportFile(request, settings);
+  if (!PdfExportStream::Streams(request.type, settings.General, reportFile, fileName)) {
+    return nullptr;
+  }
+  return std::make_unique<PdfExportStream>(printObject, settings.General, fileName,
+                                           request.fromPage, request.toPage);
+}
+
+bool RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
                           const TalvernSettings& settings, const CommandLineExport& request,
-                          const std::function<void(int)>& progress) {
+                          const std::function<void(int)>& progress, PdfExportStream* stream) {
   printObject.FinishRecording();
   const DiscardAtEnd discard(printObject);
 
-  bool applyExportDir = true;
-  const std::string fileName = CompleteExportFileName(request.fileName, request.type,
-                                                      settings.General.ExportDir, applyExportDir);
+  const std::string fileName = CommandLineExportFile(request, settings);
   ExportOptions options;
   options.separator = ChooseColumnSeparator(parser.ExportSeparator);
   options.fromPage = request.fromPage;
   options.toPage = request.toPage;
+  if (stream != nullptr) {
+    const TMWPages* pages = printObject.Store().Pages();
+    const PageRange range =
+        RecordedRange(options, pages != nullptr ? pages->PageCount() : 0, fileName);
+    return stream->Finish(range.to, progress);
+  }
   RunExport(parser, printObject, settings, request.type, fileName, options, progress);
+  return true;
 }
 
 void RunExport(TViewParser& parser, TMWPrintObject& printObject, const TalvernSettings& settings,

@@ -8,12 +8,16 @@
 //   not been ended: it finishes the recording, exports, and discards the pages whatever
 //   happens. Failures (a file that cannot be written, a kind this build cannot write)
 //   throw ExportError with a message naming the file or the kind.
+// - A PDF export may instead be written while the report is recorded
+//   (StreamCommandLineExport before the report is processed, PdfExportStream.h); its
+//   file holds the same bytes.
 // - The text exports read the engine's lines; the PDF and image exports replay the
 //   recorded pages of the print object.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +28,7 @@ namespace talvern {
 
 class TViewParser;
 class TMWPrintObject;
+class PdfExportStream;
 struct TalvernSettings;
 
 /// An export could not be made; the message names the file or the kind.
@@ -79,9 +84,21 @@ struct CommandLineExport {
   int toPage = 0;
 };
 
-/// Runs a command-line export (see the contract); progress receives percentages.
-void RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
+/// The export of a command-line run written while its report is recorded, or null when
+/// it is written afterwards (PdfExportStream::Streams decides); made after the job has
+/// started and before the report is processed from reportFile.
+std::unique_ptr<PdfExportStream> StreamCommandLineExport(TMWPrintObject& printObject,
+                                                         const TalvernSettings& settings,
+                                                         const CommandLineExport& request,
+                                                         const std::string& reportFile);
+
+/// Runs a command-line export (see the contract); progress receives percentages. With
+/// the stream made for it, the pages still recorded follow those written already; false
+/// when the written pages no longer stand for the report: nothing is written then, and
+/// the report is to be recorded again and exported without a stream.
+bool RunCommandLineExport(TViewParser& parser, TMWPrintObject& printObject,
                           const TalvernSettings& settings, const CommandLineExport& request,
-                          const std::function<void(int)>& progress);
+                          const std::function<void(int)>& progress,
+                          PdfExportStream* stream = nullptr);
 
 }  // namespace talvern

@@ -65,26 +65,29 @@ TexpPDFfile::TexpPDFfile(TMWPrintObject& printObject, const GeneralSettings& set
       compress_(settings.PDFcompress),
       fontMode_(PdfFontModeFromSetting(settings.PDFfonts)) {}
 
-void TexpPDFfile::WriteWatermark(PdfPageWriter& writer, int page) {
+TexpPDFfile::~TexpPDFfile() { AbandonDocument(); }
+
+void TexpPDFfile::WriteWatermark(int page) {
   if (!printObject_.WatermarkOnPage(page)) return;
   const TMWPrintObject::TWaterMark& watermark = printObject_.WaterMark();
   const PrintFont font = printObject_.WatermarkDrawnFont();
-  writer.SetExportFont(font);
-  // Measured with the print object, as the preview measures it.
-  printObject_.PushFont();
+  writer_->SetExportFont(font);
+  // Measured with the print object, as the preview measures it, and without recording:
+  // the report may still be recorded.
+  const PrintFont current = printObject_.GetFont();
   printObject_.ApplyFont(font);
   const double TW = printObject_.TextWidth(watermark.text);
   const double LH = printObject_.LineHeight();
   const double widthOfO = printObject_.TextWidth("O");
-  printObject_.PopFont();
+  printObject_.ApplyFont(current);
   const ExportWatermarkPlace place =
       PlaceExportWatermark(watermark.direction, printObject_.PaperSize(),
                            printObject_.PaperWidth(), printObject_.PaperHeight(), TW, LH, widthOfO);
   const int angle = static_cast<int>(std::nearbyint(place.angle)) * 10;
-  writer.WriteTextAt(watermark.text, InchesToTwips(place.x), InchesToTwips(place.y), angle);
+  writer_->WriteTextAt(watermark.text, InchesToTwips(place.x), InchesToTwips(place.y), angle);
 }
 
-void TexpPDFfile::WritePicturePage(TRpPDFFile& document, const TMWPageList& page, int number) {
+void TexpPDFfile::WritePicturePage(const TMWPageList& page, int number) {
   const PagePixels size = PagePixelsOf(printObject_, PaperOf(printObject_));
   auto picture = CairoCanvas::CreateImage(size.width, size.height, size.ppiX, size.ppiY);
   {
@@ -93,53 +96,82 @@ void TexpPDFfile::WritePicturePage(TRpPDFFile& document, const TMWPageList& page
   }
   const std::vector<std::uint8_t> jpeg =
       encodeJpeg(picture->ToBitmap(), {kPicturePageQuality, true, static_cast<double>(size.ppiX)});
-  PdfRect rect{1, 1, document.PageWidth, document.PageHeight};
-  document.Canvas().DrawImage(
+  PdfRect rect{1, 1, document_->PageWidth, document_->PageHeight};
+  document_->Canvas().DrawImage(
       rect, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+}
+
+PdfPageContext TexpPDFfile::PageContext() const {
+  const TMWPages* pages = printObject_.Store().Pages();
+  return {fontMode_, pages != nullptr ? pages->LastPageNumberFormat() : std::string(),
+          printObject_.ShowTotalPages, printObject_.OfWord(), printObject_.TotalPages()};
+}
+
+void TexpPDFfile::BeginDocument(const PrintFont& font) {
+  AbandonDocument();
+  const ReplayPaper paper = PaperOf(printObject_);
+  fontData_ = std::make_unique<FontEngineInfoProvider>(FontEngine::Shared());
+  document_ = std::make_unique<TRpPDFFile>();
+  TRpPDFFile& document = *document_;
+  document.Canvas().SetInfoProvider(fontData_.get());
+  document.Filename = ExportFileName;
+  document.DocCreator = kDocCreator;
+  document.DocAuthor = kDocAuthor;
+  document.DocProducer = kDocProducer;
+  document.Compressed = compress_;
+  document.PageWidth = InchesToTwips(paper.widthInches);
+  document.PageHeight = InchesToTwips(paper.heightInches);
+  document.BeginDoc();
+  writer_ = std::make_unique<PdfPageWriter>(document.Canvas(), context_);
+  // Pages begin in the font the print object's own replay begins in.
+  writer_->SetInitialFont(font);
+  pagesWritten_ = 0;
+}
+
+void TexpPDFfile::WritePage(const TMWPageList& page, int number, const PdfPageContext& context) {
+  context_ = context;
+  if (pagesWritten_ > 0) document_->NewPage();
+  if (fontMode_ == PdfFontMode::Images) {
+    WritePicturePage(page, number);
+  } else {
+    WriteWatermark(number);
+    writer_->Write(page, number);
+  }
+  ++pagesWritten_;
+}
+
+void TexpPDFfile::EndDocument() {
+  document_->EndDoc();
+  AbandonDocument();
+}
+
+void TexpPDFfile::AbandonDocument() {
+  writer_.reset();
+  document_.reset();
+  fontData_.reset();
 }
 
 void TexpPDFfile::Execute() {
   const TMWPages* pages = printObject_.Store().Pages();
   if (pages == nullptr) throw ExportError("\"" + ExportFileName + "\" not written: no recorded pages");
-  const ReplayPaper paper = PaperOf(printObject_);
-  const PdfPageContext context{fontMode_, pages->LastPageNumberFormat(),
-                               printObject_.ShowTotalPages, printObject_.OfWord(),
-                               printObject_.TotalPages()};
+  const PdfPageContext context = PageContext();
   try {
-    FontEngineInfoProvider fontData(FontEngine::Shared());
-    TRpPDFFile document;
-    document.Canvas().SetInfoProvider(&fontData);
-    document.Filename = ExportFileName;
-    document.DocCreator = kDocCreator;
-    document.DocAuthor = kDocAuthor;
-    document.DocProducer = kDocProducer;
-    document.Compressed = compress_;
-    document.PageWidth = InchesToTwips(paper.widthInches);
-    document.PageHeight = InchesToTwips(paper.heightInches);
-    document.BeginDoc();
-
     const CanvasRedirect atScaleOne(printObject_, nullptr);
-    PdfPageWriter writer(document.Canvas(), context);
-    // Pages begin in the font the print object's own replay begins in.
-    writer.SetExportFont(printObject_.GetFont());
+    BeginDocument(printObject_.GetFont());
     const int count = ExportToPage - ExportFromPage + 1;
     for (int p = ExportFromPage; p <= ExportToPage; ++p) {
       const TMWPageList* page = pages->Page(p);
       if (page == nullptr) break;
-      if (fontMode_ == PdfFontMode::Images) {
-        WritePicturePage(document, *page, p);
-      } else {
-        WriteWatermark(writer, p);
-        writer.Write(*page, p);
-      }
-      if (p < ExportToPage) document.NewPage();
+      WritePage(*page, p, context);
       Progress = (p - ExportFromPage + 1) * 100 / count;
       if (OnExportProgress) OnExportProgress(*this);
     }
-    document.EndDoc();
+    EndDocument();
   } catch (const ExportError&) {
+    AbandonDocument();
     throw;
   } catch (const std::exception& e) {
+    AbandonDocument();
     throw ExportError("cannot write \"" + ExportFileName + "\": " + e.what());
   }
 }

@@ -4,8 +4,11 @@
 // that fills the PDF page.
 //
 // Contract:
-// - Built around a print object whose pages are recorded (FinishRecording done); pages are
-//   only read. The print object's canvas and Scale are restored when Execute ends.
+// - Execute writes a range of a recording that is complete (FinishRecording done); pages
+//   are only read. The print object's canvas and Scale are restored when Execute ends.
+// - BeginDocument, WritePage and EndDocument write page by page what Execute writes at
+//   once, for the export that writes pages while the report is still being recorded
+//   (PdfExportStream.h): each page with the report's facts as the caller gives them.
 // - Coordinates: recorded inches become twips (1440 per inch) rounded half to even; the
 //   commands that hold recording-canvas pixels are converted at the screen's 96 pixels
 //   per inch first.
@@ -16,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,13 +28,14 @@
 #include "pdf/PdfFont.h"
 #include "pdf/PdfPrintObject.h"
 #include "print/PrintFont.h"
+#include "viewer/exports/PdfPageWriter.h"
 
 namespace talvern {
 
 class TMWPrintObject;
 class TMWPageList;
 class TRpPDFFile;
-class PdfPageWriter;
+class FontEngineInfoProvider;
 
 /// The PDF font an exported text is written in: the mapping of the PDF programs
 /// (MapPdfFont), so that the export and talvernpdf write a report in the same fonts.
@@ -57,6 +62,9 @@ class TexpPDFfile {
   static constexpr std::string_view kDocProducer = "MARWENDA PDF Exporter";
 
   TexpPDFfile(TMWPrintObject& printObject, const GeneralSettings& settings);
+  ~TexpPDFfile();
+  TexpPDFfile(const TexpPDFfile&) = delete;
+  TexpPDFfile& operator=(const TexpPDFfile&) = delete;
 
   /// Target file.
   std::string ExportFileName;
@@ -70,13 +78,33 @@ class TexpPDFfile {
   /// Writes the pages to ExportFileName.
   void Execute();
 
+  /// The facts of the whole report a page's texts read, as the print object holds them now.
+  PdfPageContext PageContext() const;
+  /// Starts the document on the report's paper as it is now; pages begin in `font`.
+  void BeginDocument(const PrintFont& font);
+  /// Whether BeginDocument was called and the document not ended.
+  bool DocumentBegun() const { return document_ != nullptr; }
+  /// Writes recorded page `number` as the next page of the document, with `context`.
+  void WritePage(const TMWPageList& page, int number, const PdfPageContext& context);
+  /// Completes the document and puts the file in place.
+  void EndDocument();
+  /// Whether a text was written in the font the pages began in, before any other.
+  bool InitialFontUsed() const { return writer_ != nullptr && writer_->InitialFontUsed(); }
+  /// Drops an unfinished document: no file is left.
+  void AbandonDocument();
+
  private:
-  void WriteWatermark(PdfPageWriter& writer, int page);
-  void WritePicturePage(TRpPDFFile& document, const TMWPageList& page, int number);
+  void WriteWatermark(int page);
+  void WritePicturePage(const TMWPageList& page, int number);
 
   TMWPrintObject& printObject_;
   bool compress_;
   PdfFontMode fontMode_;
+  std::unique_ptr<FontEngineInfoProvider> fontData_;
+  std::unique_ptr<TRpPDFFile> document_;
+  PdfPageContext context_;
+  std::unique_ptr<PdfPageWriter> writer_;
+  int pagesWritten_ = 0;
 };
 
 }  // namespace talvern

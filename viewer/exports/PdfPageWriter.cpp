@@ -46,7 +46,13 @@ int InchesToTwips(double inches) { return static_cast<int>(std::nearbyint(inches
 
 void PdfPageWriter::SetExportFont(const PrintFont& font) {
   font_ = font;
+  initialFont_ = false;
   MapFont();
+}
+
+void PdfPageWriter::SetInitialFont(const PrintFont& font) {
+  SetExportFont(font);
+  initialFont_ = true;
 }
 
 void PdfPageWriter::MapFont() {
@@ -58,6 +64,7 @@ void PdfPageWriter::MapFont() {
 }
 
 int PdfPageWriter::TextWidth(std::string_view text) {
+  if (initialFont_) initialFontUsed_ = true;
   return static_cast<int>(std::lround(canvas_.TextWidthPoints(text) * 20.0));
 }
 
@@ -122,6 +129,7 @@ void PdfPageWriter::Command(const TMWPageList& page, int index, int pageNumber) 
     }
     case MWKind::Font:
       font_ = *As<TMWFont>(command).Font;
+      initialFont_ = false;
       MapFont();
       break;
     case MWKind::FooterDim:

@@ -40,6 +40,11 @@ class PdfPageWriter {
 
   /// Sets the export font and maps it onto the canvas.
   void SetExportFont(const PrintFont& font);
+  /// Sets the font the pages begin in (the print object's font when the export starts).
+  void SetInitialFont(const PrintFont& font);
+  /// Whether a text was measured or written in the initial font (before any font of a
+  /// page or of a watermark took its place).
+  bool InitialFontUsed() const { return initialFontUsed_; }
   /// Writes text with its top-left corner at (x, y) twips in the mapped export font,
   /// rotated by the current text angle.
   void WriteText(std::string_view text, int x, int y);
@@ -61,6 +66,8 @@ class PdfPageWriter {
   const PdfPageContext& context_;
   PrintFont font_;
   std::optional<PrintFont> mapped_;  // the font the canvas's font was last mapped from
+  bool initialFont_ = false;  // the canvas's font still comes from SetInitialFont
+  bool initialFontUsed_ = false;
   int angle_ = 0;         // tenths of a degree
   int skip_ = 0;          // commands still to pass over
   double tabOffset_ = 0;  // inches
