@@ -25,6 +25,8 @@ class PageSpill {
                        std::size_t secondSize);
   /// Reads `size` bytes at `offset`.
   void Read(std::uint64_t offset, void* to, std::size_t size) const;
+  /// Bytes written to the file so far.
+  std::uint64_t Size() const { return end_; }
 
  private:
   int fd_ = -1;

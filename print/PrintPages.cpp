@@ -115,7 +115,9 @@ void TMWPages::AddPage() {
   ++pagesCreated_;
   pages_.push_back(std::move(page));
   pageTab_.reset();
-  Trim(0);
+  // The page just completed is the one read next when pages are written as they are
+  // recorded: it stays until the next page is complete.
+  Trim(PageCount() - 1);
 }
 
 namespace {

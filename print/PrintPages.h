@@ -18,7 +18,8 @@
 // - Completed pages beyond a memory budget (TMWPages::ResidentBudget) move to an unlinked
 //   temporary file and come back when Page() asks for them, least recently used first
 //   out: a page from Page() stays valid until the next call of Page() or AddPage() asks
-//   for room, which never takes the page last returned nor the page being recorded.
+//   for room, which never takes the page last returned nor the page being recorded, and
+//   AddPage never the page it completes.
 // - Fonts and pictures are immutable values held by the store and shared between the
 //   commands that use them: one copy of every distinct font, and a picture placed many
 //   times (a logo in every page header) is held once.
@@ -620,6 +621,8 @@ class TMWPages {
   const PrintFont* ShareFont(const PrintFont& font);
   /// Bytes the recorded commands take (pages, their buffers and command indexes).
   std::size_t CommandBytes() const;
+  /// Bytes written to the spill file so far.
+  std::uint64_t SpillFileBytes() const { return spill_ ? spill_->Size() : 0; }
 
   /// The page range printing outputs (1-based, inclusive).
   int FromPage = 1;
