@@ -122,6 +122,8 @@ void TexpPDFfile::BeginDocument(const PrintFont& font) {
   document.PageWidth = InchesToTwips(paper.widthInches);
   document.PageHeight = InchesToTwips(paper.heightInches);
   document.BeginDoc();
+  // The writer maps the first font before any page gives the facts of the report.
+  context_ = PageContext();
   writer_ = std::make_unique<PdfPageWriter>(document.Canvas(), context_);
   // Pages begin in the font the print object's own replay begins in.
   writer_->SetInitialFont(font);
