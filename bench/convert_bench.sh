@@ -74,7 +74,7 @@ if [ "$BIG_PAGES" -gt 0 ]; then
   convert "talvernpdf column report (big)" 0 "$WORK/big/columns.tv" "$WORK/c0big.pdf"
   rm -rf "$WORK/big"
 fi
-echo "targets: listing >= 20000 p/s, compressed >= 20000 p/s, column report >= 15000 p/s, peak < 64 MB + input"
+echo "targets: listing >= 20000 p/s, compressed >= 30000 p/s, column report >= 15000 p/s, peak < 64 MB + input"
 
 P="$WORK/peer/listing.txt"
 peer() {  # name command output

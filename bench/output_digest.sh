@@ -5,6 +5,9 @@
 # The creation date, the one field that changes from run to run, is left out.
 #
 # usage: bench/output_digest.sh [OUTFILE]      (prints to standard output without one)
+# With TALVERN_DIGEST_READERS=1 every output is also read by qpdf (--check), poppler
+# (pdftotext) and mupdf (mutool draw), and what any of them says on reading it is printed
+# to standard error: a change of the compressor must leave them all silent.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TALVERN_BUILD_DIR:-$ROOT/build}"
@@ -62,6 +65,19 @@ EOF
 
 digest() {  # label file
   printf '%s %s\n' "$(grep -av '^/CreationDate' "$2" | sha256sum | cut -c1-16)" "$1"
+  if [ "${TALVERN_DIGEST_READERS:-0}" = 1 ]; then read_back "$1" "$2"; fi
+}
+
+# Prints what the three readers say of a file beyond a clean reading.
+read_back() {  # label file
+  local said
+  said=$( { qpdf --check "$2" 2>&1 | grep -v -e '^checking ' -e '^PDF Version' -e '^File is not encrypted' \
+              -e '^File is not linearized' -e '^No syntax or stream encoding errors found' \
+              -e '^errors that qpdf cannot detect' || true
+            pdftotext "$2" /dev/null 2>&1 || echo "pdftotext failed"
+            # Debian's mupdf says once per run that it was built without colour management.
+            mutool draw -q -o /dev/null -F txt "$2" 2>&1 | grep -v '^warning: ICC support is not available' || true; } )
+  if [ -n "$said" ]; then printf 'readers on %s:\n%s\n' "$1" "$said" >&2; fi
 }
 
 {

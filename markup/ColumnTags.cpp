@@ -330,7 +330,10 @@ void TViewParser::WriteColumnText(int n, std::string_view& rest) {
   } else {
     po.PopY();
   }
-  if (!c.Total.empty()) AddAmount(c.Total, text);
+  if (!c.Total.empty()) {
+    if (columnTotals_.size() <= static_cast<std::size_t>(n)) columnTotals_.resize(static_cast<std::size_t>(n) + 1);
+    AddAmount(c.Total, text, &columnTotals_[static_cast<std::size_t>(n)]);
+  }
 }
 
 }  // namespace talvern

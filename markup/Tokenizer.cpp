@@ -51,9 +51,31 @@ std::size_t RunEnd(std::string_view text, std::size_t from, Belongs belongs) {
   return from;
 }
 
+// "<COL n>", the tag of every field of a column report, read without the general loop: the
+// tokens it gives are those the loop would give. False for any other text.
+bool TokenizeColumnTag(std::string_view text, TagTokens& out) {
+  constexpr std::size_t kDigitsAt = 5;  // after "<COL "
+  if (text.size() < kDigitsAt + 2 || text[0] != '<' || (text[1] | 0x20) != 'c' ||
+      (text[2] | 0x20) != 'o' || (text[3] | 0x20) != 'l' || text[4] != ' ') {
+    return false;
+  }
+  std::size_t end = kDigitsAt;
+  while (end < text.size() && end < kDigitsAt + 3 && Is(text[end], kDigit)) ++end;
+  if (end == kDigitsAt || end == text.size() || text[end] != '>') return false;
+  const int previous = out.TokenCount;
+  out.Text = text;
+  out.TokenCount = 2;
+  out.TagEnd = static_cast<int>(end) + 1;
+  SetName(out.Tokens[1], "COL");
+  out.Tokens[2].assign(text.substr(kDigitsAt, end - kDigitsAt));
+  for (int k = 3; k <= previous && k <= kMaxTokens; ++k) out.Tokens[k].clear();
+  return true;
+}
+
 }  // namespace
 
 void TokenizeTag(std::string_view text, char decimalSeparator, TagTokens& out) {
+  if (TokenizeColumnTag(text, out)) return;
   // Tokens are written into the strings already there, so that a tokenizer that runs for
   // every tag of a report reuses their storage instead of allocating.
   const int previous = out.TokenCount;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/values/NumberFormat.h"
 #include "markup/TagText.h"
 
 namespace talvern {
@@ -22,6 +23,7 @@ void VariableList::Index(int index) {
 }
 
 void VariableList::Rebuild() {
+  ++generation_;
   byName_.clear();
   byWrittenName_.clear();
   longest_ = 0;
@@ -30,18 +32,58 @@ void VariableList::Rebuild() {
 
 void VariableList::push_back(std::string entry) {
   entries_.push_back(std::move(entry));
+  totals_.emplace_back();
+  Changed(entries_.size() - 1);
   Index(static_cast<int>(entries_.size() - 1));
 }
 
 void VariableList::Replace(std::size_t index, std::string entry) {
   const bool sameName = WrittenNameOf(entry) == WrittenNameOf(entries_[index]);
+  Changed(index);
   entries_[index] = std::move(entry);
   // Setting a value keeps the name; only an entry renamed moves in the indexes.
   if (!sameName) Rebuild();
 }
 
+void VariableList::Changed(std::size_t index) {
+  Total& total = totals_[index];
+  if (total.pending) --pendingTotals_;
+  total.pending = false;
+  total.version = nextVersion_++;
+}
+
+void VariableList::SetTotal(std::size_t index, double value, int precision, int digits,
+                            const NumberSeparators& seps) {
+  Changed(index);
+  Total& total = totals_[index];
+  total.value = value;
+  total.separators = seps;
+  total.precision = precision;
+  total.digits = digits;
+  total.pending = true;
+  ++pendingTotals_;
+}
+
+void VariableList::WriteTotal(std::size_t index) const {
+  Total& total = totals_[index];
+  std::string& entry = entries_[index];
+  entry.resize(entry.find('=') + 1);
+  AppendFixed(entry, total.value, total.precision, total.digits, total.separators);
+  total.pending = false;
+  --pendingTotals_;
+}
+
+void VariableList::WriteTotals() const {
+  for (std::size_t i = 0; i < totals_.size() && pendingTotals_ > 0; ++i) {
+    if (totals_[i].pending) WriteTotal(i);
+  }
+}
+
 void VariableList::clear() {
+  ++generation_;
   entries_.clear();
+  totals_.clear();
+  pendingTotals_ = 0;
   byName_.clear();
   byWrittenName_.clear();
   longest_ = 0;

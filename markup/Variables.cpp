@@ -91,45 +91,52 @@ void TViewParser::AddToVariable(const std::string& name, const std::string& text
   AddAmount(name, text);
 }
 
-void TViewParser::AddAmount(const std::string& name, std::string_view text) {
+void TViewParser::AddAmount(const std::string& name, std::string_view text, TotalIndex* known) {
   double sum = ParseNumber(text, Separators_).value;
-  const int at = FindVariable(name);
+  int at = -1;
+  if (known != nullptr && known->generation == Variables.Generation() && known->name == name) {
+    at = known->index;
+  } else {
+    at = FindVariable(name);
+    if (known != nullptr && at >= 0) *known = TotalIndex{name, Variables.Generation(), at};
+  }
   if (at < 0) {
     SetVariable(name, FormatFixed(sum, kTotalPrecision, kTotalDecimals, Separators_));
     return;
   }
-  // A total runs at every row: its entry is rewritten in place, found once, without
-  // building a new entry (a found name is valid, and a formatted total has no blanks).
+  // A total runs at every row: its entry is found once and changed in place, and its text
+  // is written only when something reads it.
   const auto index = static_cast<std::size_t>(at);
   sum += StoredTotal(index);
   double written = 0;
-  Variables.SetValue(index, [&](std::string& entry) {
-    written = AppendFixed(entry, sum, kTotalPrecision, kTotalDecimals, Separators_);
-  });
-  const std::string& entry = Variables[index];
-  // The value the next row would read back from that text is kept beside it.
-  if (const std::string_view value = EntryValue(entry); value.find('E') != std::string_view::npos) {
-    written = ReadTotal(value, Separators_);
+  // An "E" among the separators makes the text read back as ReadTotal reads it.
+  const bool plainText = Separators_.decimal != 'E' && Separators_.thousand != 'E';
+  if (plainText && FixedReadBack(sum, kTotalPrecision, kTotalDecimals, Separators_, written)) {
+    Variables.SetTotal(index, sum, kTotalPrecision, kTotalDecimals, Separators_);
+  } else {
+    Variables.SetValue(index, [&](std::string& entry) {
+      written = AppendFixed(entry, sum, kTotalPrecision, kTotalDecimals, Separators_);
+    });
+    // The value the next row would read back from that text is kept beside it.
+    if (const std::string_view value = EntryValue(Variables[index]); value.find('E') != std::string_view::npos) {
+      written = ReadTotal(value, Separators_);
+    }
   }
   if (totalMemos_.size() <= index) totalMemos_.resize(index + 1);
-  TotalMemo& memo = totalMemos_[index];
-  memo.entry = entry;
-  memo.separators = Separators_;
-  memo.value = written;
+  totalMemos_[index] = TotalMemo{Variables.Version(index), Separators_, written};
 }
 
 double TViewParser::StoredTotal(std::size_t index) const {
-  const std::string& entry = Variables[index];
   // Whatever wrote the entry since (VAR, SET, CLEAR, INITIALIZE, a reset) left another
   // text, or the separators that read it changed: the text is read again.
   if (index < totalMemos_.size()) {
     const TotalMemo& memo = totalMemos_[index];
-    if (memo.entry == entry && memo.separators.decimal == Separators_.decimal &&
+    if (memo.version == Variables.Version(index) && memo.separators.decimal == Separators_.decimal &&
         memo.separators.thousand == Separators_.thousand) {
       return memo.value;
     }
   }
-  return ReadTotal(EntryValue(entry), Separators_);
+  return ReadTotal(EntryValue(Variables[index]), Separators_);
 }
 
 // ----- expansion -----------------------------------------------------------------------

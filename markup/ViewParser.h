@@ -318,19 +318,28 @@ class TViewParser {
   void ExpandVariables(std::string& result) const;
   /// Keeps what the print object received for a text of the report's flow (RecordShownTexts).
   void RecordShown(std::string_view raw, const std::string& shown);
-  /// AddToVariable for an amount that is a view into the report line (a column's field).
-  void AddAmount(const std::string& name, std::string_view text);
+  /// Where a column's total was last found among the variables: the index holds while the
+  /// name and the list's generation are the same.
+  struct TotalIndex {
+    std::string name;
+    std::uint64_t generation = 0;
+    int index = -1;
+  };
+  /// AddToVariable for an amount that is a view into the report line (a column's field);
+  /// `known`, when given, saves looking the name up at every row.
+  void AddAmount(const std::string& name, std::string_view text, TotalIndex* known = nullptr);
   /// The value of the running total in Variables[index].
   double StoredTotal(std::size_t index) const;
-  // The value each running total holds as last written, kept beside its text so that the
-  // next row need not read the text back (by index in Variables); it counts only while
-  // the entry still holds that very text and the separators are unchanged.
+  // The value each running total holds as last written, kept beside it so that the next
+  // row need not read its text back (by index in Variables); it counts only while the
+  // entry keeps the version it had then and the separators are unchanged.
   struct TotalMemo {
-    std::string entry;
+    std::uint64_t version = 0;
     NumberSeparators separators;
     double value = 0;
   };
   std::vector<TotalMemo> totalMemos_;
+  std::vector<TotalIndex> columnTotals_;  // by column number
 
   // Columns (ColumnTags.cpp).
   void DefineColumns();

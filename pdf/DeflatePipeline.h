@@ -4,9 +4,9 @@
 // Contract:
 // - Submit and TakeOldest are called from one thread (the one writing the PDF); the
 //   workers only compress, and so does TakeOldest while the stream it waits for is not
-//   ready and another waits for a thread. zlib's output depends on its input alone, so a
-//   stream comes out byte for byte as a single-threaded Deflater would make it.
-// - A zlib failure is rethrown by the TakeOldest that would have returned its stream.
+//   ready and another waits for a thread. The compressor's output depends on its input
+//   alone, so a stream comes out byte for byte as a single-threaded Deflater would make it.
+// - A compression failure is rethrown by the TakeOldest that would have returned its stream.
 // - The destructor stops the workers; streams not taken are dropped.
 #pragma once
 

@@ -27,6 +27,9 @@ void TMWPrintObject::StartJob() {
   outputToPreview_ = true;
   canvas_ = recordingCanvas_.get();
   store_.Create();
+  // The pages begin in the font in effect: a job started again by a PAGE tag keeps the
+  // report's font, and its first texts must not replay in the font the report ends with.
+  store_.Pages()->AddFont(font_);
   recording_ = true;
   scale_ = 1;
   ForgetPictures();

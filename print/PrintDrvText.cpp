@@ -230,6 +230,11 @@ void TMWPrintObject::WriteColumnRight(int index, std::string_view text, double y
   if (!jobActive_) return;
   const ColumnSpec& column = Column(index);
   if (recording_) {
+    if (y == kCurrentLine && automaticPaging_ && y_ > detailBottom_ / scale_) {
+      // A current line past the detail area begins a page, as it does for every other
+      // cell (WriteText) and in the PDF print object.
+      NewPage();
+    }
     if (y < 0) {
       if (y == kNextLine) NewLine();
       y = GetY();

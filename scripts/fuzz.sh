@@ -98,7 +98,8 @@ run_for_processor_time() {
   limit=$((SECONDS_TO_RUN * $(getconf CLK_TCK)))
   while kill -0 "$pid" 2>/dev/null; do
     sleep 5
-    ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
+    # Its own time and that of the children it waited for (-fork=1 runs inputs in children).
+    ticks=$(awk '{print $14 + $15 + $16 + $17}' "/proc/$pid/stat" 2>/dev/null || echo 0)
     if [ "${ticks:-0}" -ge "$limit" ]; then kill -INT "$pid"; break; fi
   done
   wait "$pid" || status=$?

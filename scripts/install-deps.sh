@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config googletest libgtest-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev libdeflate-dev
   libzint-dev libcairo2-dev libcups2-dev libcurl4-openssl-dev
   # the windows: Qt 6 Widgets, and an X server for screenshots
   qt6-base-dev libgl-dev xvfb xauth

@@ -538,6 +538,21 @@ double AppendFixed(std::string& out, double value, int precision, int digits,
   return ParseNumber(std::string_view(out).substr(start), seps).value;
 }
 
+bool FixedReadBack(double value, int precision, int digits, const NumberSeparators& seps,
+                   double& readBack) {
+  precision = std::clamp(precision, 1, kSignificantDigits);
+  digits = std::clamp(digits, 0, 18);
+  FixedDigits f;
+  double magnitude = 0;
+  // The conditions under which AppendFixed works its value out from the digits.
+  if (!std::isfinite(value) || !RoundFixed(value, precision, digits, f) || !PlainSeparators(seps) ||
+      !ValueOfFixedDigits(f, precision, magnitude)) {
+    return false;
+  }
+  readBack = value < 0 ? -magnitude : magnitude;
+  return true;
+}
+
 std::string FormatFloat(std::string_view picture, double value, const NumberSeparators& seps) {
   if (!std::isfinite(value)) return NonFinite(value);
   const std::vector<std::string_view> sections = SplitSections(picture);

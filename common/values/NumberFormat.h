@@ -27,5 +27,9 @@ std::string FormatFixed(double value, int precision, int digits,
 /// is rewritten in place and keeps its value without reading its text again.
 double AppendFixed(std::string& out, double value, int precision, int digits,
                    const NumberSeparators& seps = {});
+/// True when AppendFixed's value can be had without its text, and then sets readBack to
+/// it: a running total keeps its value at every row and writes its text only when read.
+bool FixedReadBack(double value, int precision, int digits, const NumberSeparators& seps,
+                   double& readBack);
 
 }  // namespace talvern

@@ -49,6 +49,17 @@ const TokenCase kCases[] = {
     {18, "<=>", '.', {"="}, 3, "= alone"},
     {19, "< a, b (c) * d >", '.', {"A", "B", "C", "D"}, 16, "punctuation separates"},
     {20, "<X 'it''s'>", '.', {"X", "it", "s"}, 11, "no escape inside quotes"},
+    // Column tags, the most frequent of all, in every form near the plain one.
+    {21, "<COL 12>rest", '.', {"COL", "12"}, 8, "a column tag"},
+    {22, "<cOl 3>", ',', {"COL", "3"}, 7, "a column tag in any case"},
+    {23, "<COL 1 >", '.', {"COL", "1"}, 8, "a blank before >"},
+    {24, "<COL  2>", '.', {"COL", "2"}, 8, "two blanks"},
+    {25, "<COL 1,5>", ',', {"COL", "1,5"}, 9, "a column number with the decimal separator"},
+    {26, "<COL 7", '.', {"COL", "7"}, 7, "a column tag without >"},
+    {27, "<COL 1234>", '.', {"COL", "1234"}, 10, "four digits"},
+    {28, "<COLS 1>", '.', {"COLS", "1"}, 8, "a longer name"},
+    {29, "<COL>", '.', {"COL"}, 5, "no number"},
+    {30, "<COL x>", '.', {"COL", "X"}, 7, "a name for a number"},
 };
 
 TEST(TokenizerTest, Table) {
@@ -97,6 +108,12 @@ TEST(TokenizerTest, ClearsTheTokensOfThePreviousTag) {
   TokenizeTag("<X>", '.', t);
   EXPECT_EQ(t.TokenCount, 1);
   EXPECT_EQ(t.Tokens[2], "");
+  TokenizeTag("<A B C D>", '.', t);
+  TokenizeTag("<COL 4>", '.', t);
+  EXPECT_EQ(t.TokenCount, 2);
+  EXPECT_EQ(t.Tokens[2], "4");
+  EXPECT_EQ(t.Tokens[3], "");
+  EXPECT_EQ(t.Tokens[4], "");
 }
 
 }  // namespace

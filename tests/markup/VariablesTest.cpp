@@ -254,5 +254,15 @@ TEST(VariablesTest, RunningTotalsOfAColumnReport) {
   EXPECT_EQ(run.po->Texts().back(), "Total: 9.950000000000000000");
 }
 
+TEST(VariablesTest, AColumnRedefinedWithAnotherTotalAddsToTheNewOne) {
+  ReportRun run = RunReport({"<DEFCOL 1 LEFT=0 WIDTH=2 TOTAL=A>", "<BODY>", "<COL 1>1", "<COL 1>2",
+                             "<DEFCOL 1 LEFT=0 WIDTH=2 TOTAL=B>", "<COL 1>10", "<VAR A=100>",
+                             "<COL 1>20", "%A% %B%"});
+  EXPECT_EQ(run.po->Texts().back(), "100 30.000000000000000000");
+  // Totals read through the list in order, as the exports read them.
+  std::vector<std::string> entries(run.parser->Variables.begin(), run.parser->Variables.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"A=100", "B=30.000000000000000000"}));
+}
+
 }  // namespace
 }  // namespace talvern::test

@@ -244,9 +244,23 @@ TEST(TMWPrintObjectFonts, PushPopRestoresAndRecordsTheFont) {
   r.po->SetFont(b);
   r.po->PopFont();
   EXPECT_EQ(r.po->GetFont().size, 12);
+  // The font the job began in, then a, b and a again.
   const auto fonts = r.Commands<TMWFont>(1, MWKind::Font);
-  ASSERT_EQ(fonts.size(), 3u);
-  EXPECT_EQ(fonts[2]->Font->size, 12);
+  ASSERT_EQ(fonts.size(), 4u);
+  EXPECT_EQ(fonts[3]->Font->size, 12);
+}
+
+TEST(TMWPrintObjectFonts, AJobStartedAgainBeginsInTheFontInEffect) {
+  // A PAGE tag starts the job again: its first texts replay in the report's font, not in
+  // whatever font the report ends with.
+  Recorder r;
+  PrintFont report;
+  report.size = 10;
+  r.po->SetFont(report);
+  r.po->StartJob();
+  const auto fonts = r.Commands<TMWFont>(1, MWKind::Font);
+  ASSERT_EQ(fonts.size(), 1u);
+  EXPECT_EQ(fonts[0]->Font->size, 10);
 }
 
 TEST(TMWPrintObjectJob, InactiveJobIgnoresLayoutButPenAlwaysActs) {
