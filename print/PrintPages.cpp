@@ -101,11 +101,19 @@ std::size_t TMWPageList::Bytes() const {
 
 void TMWPages::AddPage() {
   auto page = std::make_unique<TMWPageList>();
+  if (PageCount() >= 2) {
+    // The page completed before gives back what it did not use, unless it has been let go
+    // (written as soon as it was complete) or moved out already: a copy saved.
+    if (TMWPageList* before = pages_[pages_.size() - 2].get(); before != nullptr && before->listed_) {
+      const std::size_t bytes = before->Bytes();
+      before->Compact();
+      residentBytes_ -= std::min(bytes - before->Bytes(), residentBytes_);
+    }
+  }
   if (!pages_.empty()) {
     TMWPageList& last = *pages_.back();
-    // Pages of a report are much alike: the last one gives back what it did not use, and
-    // the new one starts with room for the last one's commands.
-    last.Compact();
+    // Pages of a report are much alike: the new one starts with room for the last one's
+    // commands.
     page->Reserve(last.UsedBytes(), static_cast<std::size_t>(last.Count()));
     // The last page is complete: it joins the pages that may move out.
     residentBytes_ += last.Bytes();
