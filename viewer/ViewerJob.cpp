@@ -347,6 +347,8 @@ void ViewerJob::RecordAgain(TViewParser& parser, TMWPrintObject& printObject) {
     ~Quiet() { printObject.OnMessage = std::move(onMessage); }
   } quiet{printObject};
   parser.Reset();
+  // The job begins in the font of a new print object, as the first recording's did.
+  printObject.ApplyFont(PrintFont{});
   printObject.StartJob();
   parser.ProcessReport();
 }

@@ -24,9 +24,12 @@ constexpr int kPages = 12;
 
 const std::string kCourier = "<FONT NAME=\"Courier\" SIZE=10>\r\n";
 
+const std::string kLetter = "<PAGE SIZE=LETTER>\r\n";
+
 /// kPages pages of a few lines in `font`, after `head` (which follows the page tag).
-std::string NumberedReport(const std::string& head, const std::string& font = kCourier) {
-  std::string report = "<PAGE SIZE=LETTER>\r\n" + head + font + "<BODY>\r\n";
+std::string NumberedReport(const std::string& head, const std::string& font = kCourier,
+                           const std::string& page = kLetter) {
+  std::string report = page + head + font + "<BODY>\r\n";
   for (int p = 1; p <= kPages; ++p) {
     if (p > 1) report += "<NEWPAGE>\r\n";
     for (int line = 1; line <= 5; ++line) {
@@ -157,6 +160,7 @@ struct SameBytesCase {
   std::string head;  // after the page tag
   std::string late;  // on page 3
   std::string font = kCourier;  // of the body
+  std::string page = kLetter;    // the page tag, which starts the job again
 };
 
 TEST_F(StreamedPdfExport, SameBytesAsTheExportOfTheWholeRecording) {
@@ -177,11 +181,15 @@ TEST_F(StreamedPdfExport, SameBytesAsTheExportOfTheWholeRecording) {
       // texts are written in.
       {"late font", kPageNumber + boxes, "<FONT NAME=\"Liberation Mono\" SIZE=11>\r\n"},
       {"late font after the default", "", "<FONT NAME=\"Georgia\" SIZE=11>\r\n", ""},
+      // Without a page tag the first job's pages are the report's, recorded again too.
+      {"late watermark, no page tag", kPageNumber, watermark, kCourier, ""},
+      {"late font, no page tag", kPageNumber + boxes, "<FONT NAME=\"Liberation Mono\" SIZE=11>\r\n",
+       "<FONT NAME=\"Liberation Serif\" SIZE=10>\r\n", ""},
   };
   for (const char* settings : {"PDFcompress=0\r\nPDFfonts=0\r\n", "PDFcompress=1\r\nPDFfonts=2\r\n"}) {
     Settings(settings);
     for (const SameBytesCase& c : cases) {
-      std::string content = NumberedReport(c.head, c.font);
+      std::string content = NumberedReport(c.head, c.font, c.page);
       const std::size_t page3 = content.find("Page body 3 line 2");
       content.insert(page3, c.late);
       const fs::path report = Report("r.txt", content);

@@ -50,9 +50,6 @@ class PdfExportStream {
   PdfExportStream(const PdfExportStream&) = delete;
   PdfExportStream& operator=(const PdfExportStream&) = delete;
 
-  /// Pages written while the report was recorded.
-  int PagesStreamed() const { return streamed_; }
-
   /// After FinishRecording: writes the pages still recorded up to toPage (the range's
   /// last page, checked by the caller) and completes the file; progress receives
   /// percentages of those pages. False when the pages written early no longer stand for
