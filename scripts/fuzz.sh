@@ -71,7 +71,8 @@ seed() {
 
 options_of() {
   # TALVERN_FUZZ_TIMEOUT: seconds one input may take (wall time: raise it on a loaded
-  # machine, where a niced run gets little of the processor).
+  # machine, where a niced run gets little of the processor, and add -ignore_timeouts=1
+  # when the fuzzers may be stopped meanwhile, e.g. for a benchmark).
   # TALVERN_FUZZ_FLAGS: more libFuzzer flags, e.g. "-fork=1 -ignore_crashes=1" to go on
   # after a finding in a long run.
   options=(-timeout="${TALVERN_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 ${TALVERN_FUZZ_FLAGS:-})
@@ -94,15 +95,17 @@ run_target() {
 # it as Ctrl-C would (libFuzzer prints its final figures and exits with 72).
 run_for_processor_time() {
   run_target "$@" &
-  local pid=$! ticks limit status=0
+  local pid=$! ticks=0 now limit status=0
   limit=$((SECONDS_TO_RUN * $(getconf CLK_TCK)))
   while kill -0 "$pid" 2>/dev/null; do
     sleep 5
     # Its own time and that of the children it waited for (-fork=1 runs inputs in children).
-    ticks=$(awk '{print $14 + $15 + $16 + $17}' "/proc/$pid/stat" 2>/dev/null || echo 0)
-    if [ "${ticks:-0}" -ge "$limit" ]; then kill -INT "$pid"; break; fi
+    now=$(awk '{print $14 + $15 + $16 + $17}' "/proc/$pid/stat" 2>/dev/null || echo "$ticks")
+    ticks=${now:-$ticks}
+    if [ "$ticks" -ge "$limit" ]; then kill -INT "$pid"; break; fi
   done
   wait "$pid" || status=$?
+  echo "== $1: $((ticks / $(getconf CLK_TCK))) s of processor time (at least), ended $(date -u '+%F %T'), exit $status"
   [ "$status" -eq 0 ] || [ "$status" -eq 72 ]
 }
 
