@@ -101,7 +101,7 @@ void TViewParser::ApplyPage() {
   if (po.GetOrientation() == Orientation::Landscape) std::swap(PageWidth, PageHeight);
 
   WriteLog("Antes de llamar a start");
-  po.StartJob();
+  po.RestartJob();
   WriteLog("Paso objPreview.Start");
   po.SetMargins(MarginTop, PageHeight - MarginBottom, MarginLeft, PageWidth - MarginRight);
   po.SetDetailArea(MarginTop, PageHeight - MarginBottom);

@@ -20,6 +20,9 @@ void TPDFPrintObject::StartJob() {
   // The pictures were stored in the document just discarded.
   ForgetPictures();
   pageIndex_ = 1;
+  // The pages laid out before a page-setup tag are dropped with the document, so the
+  // pages of the new one count from 1, as the viewer counts them.
+  pageCounter_ = 0;
   emitting_ = fromPage_ <= 1;
 }
 

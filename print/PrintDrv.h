@@ -146,6 +146,7 @@ class TMWPrintObject final : public PrintObject {
 
   // ----- job lifecycle ----------------------------------------------------------------
   void StartJob() override;
+  void RestartJob() override;
   void NewPage() override;
   void EndJob() override;
   /// Completes the last page and stops recording; the pages stay for the exporters.

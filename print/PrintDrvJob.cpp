@@ -1,5 +1,6 @@
 // TMWPrintObject: the print job from StartJob to the output and the clean-up.
 #include <exception>
+#include <utility>
 
 #include "print/PrintDrv.h"
 
@@ -63,6 +64,28 @@ void TMWPrintObject::StartJob() {
   lineExtent_ = 0;
   SetAutomaticPaging(automaticPaging_);
   watermark_.text.clear();
+}
+
+void TMWPrintObject::RestartJob() {
+  // StartJob clears the furniture and the font stack for a job of its own (a report run
+  // again); a page-setup tag keeps what the report set before it, as the PDF print object
+  // does: a FONT SAVE before the tag is restored after it.
+  const int fontDepth = fontDepth_;
+  Furniture header = std::move(header_);
+  Furniture footer = std::move(footer_);
+  PageNumberSpec pageNumber = std::move(pageNumber_);
+  TWaterMark watermark = std::move(watermark_);
+  StartJob();
+  header_ = std::move(header);
+  footer_ = std::move(footer);
+  pageNumber_ = std::move(pageNumber);
+  watermark_ = std::move(watermark);
+  fontDepth_ = fontDepth;
+  // The page number is drawn from the pages' own record of it, which began anew.
+  if (!pageNumber_.format.empty()) {
+    store_.Pages()->AddPageNumber(static_cast<float>(pageNumber_.y), pageNumber_.format,
+                                  pageNumber_.align, pageNumber_.font, ShowTotalPages ? 1 : 0);
+  }
 }
 
 void TMWPrintObject::NewPage() {

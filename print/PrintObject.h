@@ -91,6 +91,11 @@ class PrintObject {
 
   // ----- job lifecycle ----------------------------------------------------------------
   virtual void StartJob() = 0;
+  /// The job begins again at a page-setup tag: what was drawn is dropped, while the page
+  /// furniture the report has set (header and footer lines and boxes, the page number,
+  /// the watermark) stays for the pages to come. A print object that keeps its furniture
+  /// through StartJob needs nothing more.
+  virtual void RestartJob() { StartJob(); }
   virtual void NewPage() = 0;
   virtual void EndJob() = 0;
 
