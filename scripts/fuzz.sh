@@ -94,7 +94,12 @@ run_target() {
 # Runs a target until it has had SECONDS_TO_RUN seconds of processor time, then interrupts
 # it as Ctrl-C would (libFuzzer prints its final figures and exits with 72).
 run_for_processor_time() {
-  run_target "$@" &
+  # Started here rather than through run_target, so that $! is the fuzzer itself (exec
+  # replaces the one subshell) and its processor time can be read.
+  (cd "$BUILD/findings/$1" &&
+   TALVERN_FUZZ_SEARCH_DIR="$SEARCH" \
+   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+   exec "$BUILD/tests/fuzz/$1" "${@:2}") &
   local pid=$! ticks=0 now limit status=0
   limit=$((SECONDS_TO_RUN * $(getconf CLK_TCK)))
   while kill -0 "$pid" 2>/dev/null; do
@@ -102,7 +107,13 @@ run_for_processor_time() {
     # Its own time and that of the children it waited for (-fork=1 runs inputs in children).
     now=$(awk '{print $14 + $15 + $16 + $17}' "/proc/$pid/stat" 2>/dev/null || echo "$ticks")
     ticks=${now:-$ticks}
-    if [ "$ticks" -ge "$limit" ]; then kill -INT "$pid"; break; fi
+    if [ "$ticks" -ge "$limit" ]; then
+      # With -fork=1 the parent ends only once the input runner it waits for is interrupted.
+      kill -INT "$pid"
+      pkill -INT -P "$pid" 2>/dev/null || true
+      pkill -INT -f "$BUILD/tests/fuzz/$1 " 2>/dev/null || true
+      break
+    fi
   done
   wait "$pid" || status=$?
   echo "== $1: $((ticks / $(getconf CLK_TCK))) s of processor time (at least), ended $(date -u '+%F %T'), exit $status"
