@@ -50,8 +50,11 @@ seed() {
   if [ -d "$KEPT/$1" ]; then cp "$KEPT/$1"/* "$corpus"/ 2>/dev/null || true; fi
   case "$1" in
     process_report_fuzz|print_object_diff_fuzz)
-      # Both read reports: each starts from what either has reached.
-      cp "$KEPT"/process_report_fuzz/* "$KEPT"/print_object_diff_fuzz/* "$corpus"/ 2>/dev/null || true
+      # Both read reports: a target without a kept corpus of its own starts from the
+      # other's (each replaying both would double the short run's time).
+      if [ -z "$(ls -A "$KEPT/$1" 2>/dev/null)" ]; then
+        cp "$KEPT"/process_report_fuzz/* "$KEPT"/print_object_diff_fuzz/* "$corpus"/ 2>/dev/null || true
+      fi
       cp "$ROOT"/examples/*.txt "$ROOT"/tests/fixtures/reports/*.txt "$ROOT"/tests/fuzz/reports/*.txt \
         "$ROOT"/tests/fuzz/regressions/*.txt "$ROOT"/tests/hostile/fixtures/*.txt "$corpus"/ ;;
     load_package_fuzz) cp "$ROOT"/tests/fuzz/packages/*.pdv "$corpus"/ ;;
