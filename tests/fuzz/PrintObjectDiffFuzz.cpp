@@ -5,8 +5,6 @@
 // report the viewer shows must never fail in talvernpdf, and the other way round.
 // Pictures named by IMG are looked up in TALVERN_FUZZ_SEARCH_DIR, as in
 // process_report_fuzz.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,26 +16,12 @@
 #include "markup/ViewParser.h"
 #include "pdf/PdfPrintObject.h"
 #include "print/PrintDrv.h"
+#include "tests/fuzz/FuzzDirs.h"
+
+using talvern::fuzz::SearchDir;
+using talvern::fuzz::WorkDir;
 
 namespace {
-
-const std::string& WorkDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/talvern-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (made == nullptr) std::abort();
-    return std::string(made);
-  }();
-  return dir;
-}
-
-const std::string& SearchDir() {
-  static const std::string dir = [] {
-    const char* given = std::getenv("TALVERN_FUZZ_SEARCH_DIR");
-    return given != nullptr && *given != '\0' ? std::string(given) + "/" : std::string();
-  }();
-  return dir;
-}
 
 // How one run ended.
 struct Outcome {

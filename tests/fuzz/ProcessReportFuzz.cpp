@@ -2,8 +2,6 @@
 // the PDF print object. Nothing may crash, hang or read out of bounds. Pictures named by
 // IMG are looked up in TALVERN_FUZZ_SEARCH_DIR first (scripts/fuzz.sh sets it to the
 // corpus directory, which holds a few small pictures), so that IMG reaches the loaders.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,20 +12,10 @@
 
 #include "markup/ViewParser.h"
 #include "pdf/PdfPrintObject.h"
+#include "tests/fuzz/FuzzDirs.h"
 
-namespace {
-
-const std::string& WorkDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/talvern-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (made == nullptr) std::abort();
-    return std::string(made);
-  }();
-  return dir;
-}
-
-}  // namespace
+using talvern::fuzz::SearchDir;
+using talvern::fuzz::WorkDir;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string report = WorkDir() + "/report.txt";
@@ -41,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   talvern::TViewParser parser(std::move(printObject));
   parser.ReportFile = report;
   parser.ProgramDir = WorkDir();
-  static const std::string searchDir = [] {
-    const char* dir = std::getenv("TALVERN_FUZZ_SEARCH_DIR");
-    return dir != nullptr && *dir != '\0' ? std::string(dir) + "/" : std::string();
-  }();
-  parser.SearchDir = searchDir;
+  parser.SearchDir = SearchDir();
   parser.Limits.MaxPages = 200;  // many pages only cost time here
   try {
     parser.PrintObj().StartJob();
